@@ -1,0 +1,30 @@
+// The display library's module state: one record, all zero at load.
+#pragma once
+
+#include <windows.h>
+#include <ddraw.h>
+
+struct DisplayState {
+    BOOL primaryCreated;
+    DWORD modeWidth;
+    DWORD modeHeight;
+    DWORD modeDepth;
+    LONG bytesPerPixel;
+    IDirectDraw *directDraw;
+    IDirectDrawSurface *primary;
+    IDirectDrawPalette *palette;
+    DDSURFACEDESC surfaceDesc;
+    DDPIXELFORMAT pixelFormat;
+    // Set between a successful lock and the unlock; the copies write only then.
+    BOOL surfaceLocked;
+};
+
+extern DisplayState displayState;
+
+// Drops the palette reference and clears its slot.
+void releasePalette();
+
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(DDSURFACEDESC) == 108, "DDSURFACEDESC must be 108 bytes on 32-bit Windows");
+static_assert(sizeof(DDPIXELFORMAT) == 32, "DDPIXELFORMAT must be 32 bytes on 32-bit Windows");
+#endif

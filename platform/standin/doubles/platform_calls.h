@@ -1,0 +1,43 @@
+// Test doubles of the platform: every call is recorded with its arguments, and
+// each area (DirectDraw, user interface, ...) answers what the test scripts.
+#pragma once
+
+#include <stdint.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace doubles {
+
+struct PlatformCall {
+    std::string operation;
+    std::vector<uint64_t> arguments;
+};
+
+// The calls since the last reset, in order.
+const std::vector<PlatformCall> &platformCalls();
+std::vector<std::string> platformOperations();
+void recordCall(const std::string &operation, std::initializer_list<uint64_t> arguments = {});
+
+// Calls made on an object after its last reference was released.
+int callsOnReleasedObjects();
+void noteCallOnReleasedObject();
+
+// Returns every area to its defaults and empties the log.
+void resetPlatform();
+// Empties the log only; objects and scripts stay.
+void resetLogOnly();
+
+// Each area registers how to reset itself, so resetPlatform() reaches all of them.
+struct ResetHook {
+    explicit ResetHook(void (*reset)());
+};
+
+template <typename T>
+uint64_t arg(T *pointer)
+{
+    return (uint64_t)(uintptr_t)pointer;
+}
+
+} // namespace doubles

@@ -1,0 +1,2 @@
+// Filled in by the library that needs these declarations.
+#pragma once

@@ -1,0 +1,55 @@
+// Native stand-in for the Win32 declarations the libraries use, so they build
+// and run in unit tests off Windows. Values are the platform's own.
+#pragma once
+
+#include <stddef.h>
+#include <stdint.h>
+
+typedef uint8_t BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef uint32_t ULONG;
+typedef unsigned int UINT;
+typedef int32_t LONG;
+typedef int32_t HRESULT;
+typedef int BOOL;
+typedef void *LPVOID;
+typedef const char *LPCSTR;
+typedef char *LPSTR;
+typedef struct HWND__ *HWND;
+typedef struct HINSTANCE__ *HINSTANCE;
+typedef HINSTANCE HMODULE;
+typedef void *HANDLE;
+typedef void *HGLOBAL;
+typedef intptr_t(*FARPROC)(void);
+typedef struct IUnknown IUnknown;
+
+#define WINAPI
+#define STDMETHODCALLTYPE
+#define TRUE 1
+#define FALSE 0
+#define FAILED(hr) ((HRESULT)(hr) < 0)
+
+typedef struct _GUID {
+    uint32_t Data1;
+    uint16_t Data2;
+    uint16_t Data3;
+    uint8_t Data4[8];
+} GUID;
+typedef const GUID &REFGUID;
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* User interface */
+#define MB_OK 0x00000000u
+int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+HWND WINAPI GetFocus(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#include "win_module.h"
+#include "win_files.h"

@@ -1,0 +1,331 @@
+// The display device: the exact platform calls of each export, the five error
+// reports, the state after each transition and the release of every object.
+#include "display_fixture.h"
+
+using doubles::arg;
+using doubles::directDrawScript;
+using doubles::platformCalls;
+using doubles::platformOperations;
+using Ops = std::vector<std::string>;
+
+namespace {
+
+const HRESULT kFailure = (HRESULT)0x80004005u;
+
+TEST_F(DisplayTest, InitCreatesTheObjectAndTakesTheFullScreenExclusively)
+{
+    ASSERT_EQ(DDInit(window), 0);
+
+    ASSERT_EQ(platformOperations(), (Ops{"DirectDrawCreate", "IDirectDraw::SetCooperativeLevel"}));
+    const auto &create = platformCalls()[0].arguments;
+    EXPECT_EQ(create[0], 0u) << "the active display driver";
+    EXPECT_EQ(create[1], arg(&displayState.directDraw));
+    EXPECT_EQ(create[2], 0u) << "no outer object";
+    const auto &level = platformCalls()[1].arguments;
+    EXPECT_EQ(level[1], arg(window));
+    EXPECT_EQ(level[2], 0x11u);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(DisplayTest, SetGraphicsModeSetsTheModeAndCreatesThePrimarySurface)
+{
+    ASSERT_EQ(DDInit(window), 0);
+    doubles::resetLogOnly();
+    ASSERT_EQ(DDSetGraphicsMode(640, 480, 8), 0);
+
+    ASSERT_EQ(platformOperations(), (Ops{"IDirectDraw::SetDisplayMode", "IDirectDraw::CreateSurface"}));
+    const auto &mode = platformCalls()[0].arguments;
+    EXPECT_EQ(mode[1], 640u);
+    EXPECT_EQ(mode[2], 480u);
+    EXPECT_EQ(mode[3], 8u);
+    const auto &create = platformCalls()[1].arguments;
+    EXPECT_EQ(create[1], arg(&displayState.surfaceDesc));
+    EXPECT_EQ(create[2], arg(&displayState.primary));
+    EXPECT_EQ(create[3], 0u);
+    EXPECT_EQ(create[4], sizeof(DDSURFACEDESC)) << "dwSize";
+    EXPECT_EQ(create[5], (uint64_t)DDSD_CAPS);
+    EXPECT_EQ(create[6], (uint64_t)DDSCAPS_PRIMARYSURFACE);
+    EXPECT_TRUE(displayState.primaryCreated);
+    EXPECT_NE(displayState.primary, nullptr);
+}
+
+struct ModeRow {
+    int depth;
+    LONG bytesPerPixel;
+};
+
+class ModeDepthTest : public DisplayTest, public ::testing::WithParamInterface<ModeRow> {};
+
+TEST_P(ModeDepthTest, RecordsTheModeAndItsBytesPerPixel)
+{
+    openMode(320, 200, GetParam().depth);
+    EXPECT_EQ(displayState.modeWidth, 320u);
+    EXPECT_EQ(displayState.modeHeight, 200u);
+    EXPECT_EQ(displayState.modeDepth, (DWORD)GetParam().depth);
+    EXPECT_EQ(displayState.bytesPerPixel, GetParam().bytesPerPixel) << "depth " << GetParam().depth;
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, ModeDepthTest,
+                         ::testing::Values(ModeRow{8, 1}, ModeRow{15, 2}, ModeRow{16, 2}, ModeRow{24, 3},
+                                           ModeRow{32, 4}));
+
+// Each failing platform step, the text it shows and what the export answers.
+struct ErrorRow {
+    const char *step;
+    void (*fail)(doubles::DirectDrawScript &);
+    int (*run)(HWND);
+    const char *text;
+};
+
+int initOnly(HWND window) { return DDInit(window); }
+int initAndSetMode(HWND window)
+{
+    if (DDInit(window) != 0)
+        return -1;
+    return DDSetGraphicsMode(640, 480, 8);
+}
+int initModeAndLock(HWND window)
+{
+    if (DDInit(window) != 0 || DDSetGraphicsMode(640, 480, 8) != 0)
+        return -1;
+    return DDLockSurface();
+}
+
+const ErrorRow kErrorRows[] = {
+    {"create", [](doubles::DirectDrawScript &s) { s.create = kFailure; }, initOnly, "Couldn't init DirectDraw"},
+    {"cooperative level", [](doubles::DirectDrawScript &s) { s.cooperativeLevel = kFailure; }, initOnly,
+     "Couldn't set DirectDraw cooperative level"},
+    {"display mode", [](doubles::DirectDrawScript &s) { s.setDisplayMode = kFailure; }, initAndSetMode,
+     "Couldn't set display mode"},
+    {"primary surface", [](doubles::DirectDrawScript &s) { s.createSurface = kFailure; }, initAndSetMode,
+     "Couldn't create primary surface"},
+    {"lock", [](doubles::DirectDrawScript &s) { s.lock = kFailure; }, initModeAndLock, "Couldn't lock surface"},
+};
+
+TEST_F(DisplayTest, EachFailingStepShowsItsTextInAnOwnerlessErrorBoxAndReturnsOne)
+{
+    for (const ErrorRow &row : kErrorRows) {
+        SetUp();
+        row.fail(directDrawScript());
+        EXPECT_EQ(row.run(window), 1) << row.step;
+        ASSERT_EQ(doubles::messageBoxes().size(), 1u) << row.step;
+        const doubles::MessageBoxShown &box = doubles::messageBoxes()[0];
+        EXPECT_EQ(box.text, row.text) << row.step;
+        EXPECT_EQ(box.caption, "Error") << row.step;
+        EXPECT_EQ(box.owner, nullptr) << row.step;
+        EXPECT_EQ(box.type, (UINT)MB_OK) << row.step;
+        DDClose();
+        EXPECT_EQ(doubles::liveDirectDrawObjects(), 0) << row.step;
+    }
+}
+
+TEST_F(DisplayTest, FailedCreateHoldsNoObject)
+{
+    directDrawScript().create = kFailure;
+    EXPECT_EQ(DDInit(window), 1);
+    EXPECT_EQ(displayState.directDraw, nullptr);
+    doubles::resetLogOnly();
+    DDClose();
+    EXPECT_TRUE(platformOperations().empty());
+}
+
+TEST_F(DisplayTest, FailedCooperativeLevelKeepsTheObjectForDDCloseToRelease)
+{
+    directDrawScript().cooperativeLevel = kFailure;
+    EXPECT_EQ(DDInit(window), 1);
+    EXPECT_NE(displayState.directDraw, nullptr);
+    doubles::resetLogOnly();
+    DDClose();
+    EXPECT_EQ(platformOperations(), (Ops{"IDirectDraw::Release"}));
+}
+
+TEST_F(DisplayTest, FailedDisplayModeKeepsThePreviousModeAndSurface)
+{
+    openMode(640, 480, 16);
+    IDirectDrawSurface *surface = displayState.primary;
+    directDrawScript().setDisplayMode = kFailure;
+
+    EXPECT_EQ(DDSetGraphicsMode(800, 600, 32), 1);
+    EXPECT_EQ(displayState.primary, surface);
+    EXPECT_EQ(displayState.bytesPerPixel, 2);
+    EXPECT_EQ(displayState.modeWidth, 640u);
+    EXPECT_EQ(platformOperations(), (Ops{"IDirectDraw::SetDisplayMode", "MessageBoxA"}));
+}
+
+TEST_F(DisplayTest, FailedSurfaceCreationLeavesNoSurfaceAndThePreviousMode)
+{
+    openMode(640, 480, 16);
+    directDrawScript().createSurface = kFailure;
+
+    EXPECT_EQ(DDSetGraphicsMode(320, 200, 8), 1);
+    EXPECT_EQ(displayState.primary, nullptr);
+    EXPECT_EQ(displayState.bytesPerPixel, 2);
+    EXPECT_EQ(displayState.modeWidth, 640u);
+    EXPECT_EQ(displayState.modeHeight, 480u);
+    EXPECT_EQ(platformOperations(), (Ops{"IDirectDraw::SetDisplayMode", "IDirectDrawSurface::Release",
+                                         "IDirectDraw::CreateSurface", "MessageBoxA"}));
+}
+
+TEST_F(DisplayTest, ASecondModeReleasesThePreviousSurfaceBeforeCreatingTheNext)
+{
+    openMode(640, 480, 8);
+    IDirectDrawSurface *first = displayState.primary;
+    ASSERT_EQ(DDSetGraphicsMode(800, 600, 16), 0);
+
+    ASSERT_EQ(platformOperations(), (Ops{"IDirectDraw::SetDisplayMode", "IDirectDrawSurface::Release",
+                                         "IDirectDraw::CreateSurface"}));
+    EXPECT_EQ(platformCalls()[1].arguments[0], arg(first));
+    EXPECT_EQ(displayState.bytesPerPixel, 2);
+}
+
+TEST_F(DisplayTest, SetGraphicsModeWithoutAnObjectReportsTheModeFailure)
+{
+    EXPECT_EQ(DDSetGraphicsMode(640, 480, 8), 1);
+    EXPECT_EQ(messages(), (Ops{"Couldn't set display mode"}));
+
+    ASSERT_EQ(DDInit(window), 0);
+    DDClose();
+    EXPECT_EQ(DDSetGraphicsMode(640, 480, 8), 1) << "after DDClose";
+    EXPECT_EQ(messages().size(), 2u);
+}
+
+TEST_F(DisplayTest, LockPassesTheSharedDescriptionAndWaits)
+{
+    openMode(640, 480, 8);
+    ASSERT_EQ(DDLockSurface(), 0);
+
+    ASSERT_EQ(platformOperations(), (Ops{"IDirectDrawSurface::Lock"}));
+    const auto &lock = platformCalls()[0].arguments;
+    EXPECT_EQ(lock[1], 0u) << "whole surface";
+    EXPECT_EQ(lock[2], arg(&displayState.surfaceDesc));
+    EXPECT_EQ(lock[3], (uint64_t)DDLOCK_WAIT);
+    EXPECT_EQ(lock[4], 0u) << "no event";
+    EXPECT_EQ(lock[5], sizeof(DDSURFACEDESC)) << "dwSize as the mode set it";
+
+    doubles::SurfaceMemory memory = doubles::primarySurfaceMemory();
+    EXPECT_EQ(DDGetSurfacePointer(), memory.firstRow);
+    EXPECT_EQ(DDGetSurfacePitch(), memory.pitch);
+    EXPECT_GT(DDGetSurfacePitch(), 640) << "the double's pitch is wider than the row";
+}
+
+TEST_F(DisplayTest, LockRestoresALostSurfaceAndLocksAgain)
+{
+    directDrawScript().lostLocks = 2;
+    openMode(640, 480, 8);
+
+    EXPECT_EQ(DDLockSurface(), 0);
+    EXPECT_EQ(platformOperations(), (Ops{"IDirectDrawSurface::Lock", "IDirectDrawSurface::Restore",
+                                         "IDirectDrawSurface::Lock", "IDirectDrawSurface::Restore",
+                                         "IDirectDrawSurface::Lock"}));
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(DisplayTest, LockGivesUpOnASurfaceThatStaysLost)
+{
+    directDrawScript().lostLocks = 1000;
+    openMode(640, 480, 8);
+
+    EXPECT_EQ(DDLockSurface(), 1);
+    EXPECT_EQ(messages(), (Ops{"Couldn't lock surface"}));
+    int locks = 0;
+    for (const std::string &op : platformOperations())
+        locks += op == "IDirectDrawSurface::Lock";
+    EXPECT_GT(locks, 1);
+    EXPECT_LE(locks, 32) << "the repetition is bounded";
+}
+
+TEST_F(DisplayTest, LockWithoutASurfaceReportsTheLockFailure)
+{
+    ASSERT_EQ(DDInit(window), 0);
+    EXPECT_EQ(DDLockSurface(), 1);
+    EXPECT_EQ(messages(), (Ops{"Couldn't lock surface"}));
+}
+
+TEST_F(DisplayTest, UnlockPassesTheAddressTheLockProduced)
+{
+    openMode(640, 480, 8);
+    ASSERT_EQ(DDLockSurface(), 0);
+    void *locked = DDGetSurfacePointer();
+    DDUnlockSurface();
+
+    ASSERT_EQ(platformOperations().back(), "IDirectDrawSurface::Unlock");
+    EXPECT_EQ(platformCalls().back().arguments[1], arg(locked));
+    EXPECT_EQ(DDGetSurfacePointer(), locked) << "the last values stay readable";
+}
+
+TEST_F(DisplayTest, ExportsWithNothingToActOnMakeNoPlatformCall)
+{
+    DDUnlockSurface();
+    DDWaitRetrace();
+    DDPIXELFORMAT *format = DDPixelFormatInfo();
+    DDClose();
+
+    EXPECT_TRUE(platformOperations().empty());
+    EXPECT_EQ(format, &displayState.pixelFormat);
+    EXPECT_EQ(DDGetSurfacePointer(), nullptr);
+    EXPECT_EQ(DDGetSurfacePitch(), 0);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(DisplayTest, WaitRetraceWaitsForTheBlankToBegin)
+{
+    openMode(640, 480, 8);
+    DDWaitRetrace();
+    ASSERT_EQ(platformOperations(), (Ops{"IDirectDraw::WaitForVerticalBlank"}));
+    EXPECT_EQ(platformCalls()[0].arguments[1], (uint64_t)DDWAITVB_BLOCKBEGIN);
+    EXPECT_EQ(platformCalls()[0].arguments[2], 0u);
+}
+
+TEST_F(DisplayTest, PixelFormatInfoAsksTheSurfaceAndAlwaysReturnsTheSameRecord)
+{
+    directDrawScript().pixelFormat.dwRGBBitCount = 16;
+    directDrawScript().pixelFormat.dwRBitMask = 0xF800;
+    openMode(640, 480, 16);
+
+    DDPIXELFORMAT *first = DDPixelFormatInfo();
+    ASSERT_EQ(platformOperations(), (Ops{"IDirectDrawSurface::GetPixelFormat"}));
+    EXPECT_EQ(platformCalls()[0].arguments[1], arg(&displayState.pixelFormat));
+    EXPECT_EQ(first->dwSize, sizeof(DDPIXELFORMAT));
+    EXPECT_EQ(first->dwRGBBitCount, 16u);
+    EXPECT_EQ(first->dwRBitMask, 0xF800u);
+    EXPECT_EQ(DDPixelFormatInfo(), first);
+}
+
+TEST_F(DisplayTest, GotFocusComparesTheFocusedWindowByIdentity)
+{
+    displayState.surfaceDesc.dwFlags = 0x77;
+    doubles::setFocusWindow(reinterpret_cast<HWND>(0x9999));
+    EXPECT_EQ(DDGotFocus(window), 0);
+    EXPECT_EQ(displayState.surfaceDesc.dwFlags, 0x77u) << "untouched without the focus";
+
+    doubles::setFocusWindow(window);
+    EXPECT_EQ(DDGotFocus(window), 1);
+    EXPECT_EQ(displayState.surfaceDesc.dwSize, sizeof(DDSURFACEDESC));
+    EXPECT_EQ(displayState.surfaceDesc.dwFlags, (DWORD)DDSD_PITCH);
+    EXPECT_EQ(platformOperations(), (Ops{"GetFocus", "GetFocus"}));
+}
+
+TEST_F(DisplayTest, CloseReleasesTheSurfaceThenTheObjectOnce)
+{
+    openMode(640, 480, 8);
+    DDClose();
+    DDClose();
+
+    EXPECT_EQ(platformOperations(), (Ops{"IDirectDrawSurface::Release", "IDirectDraw::Release"}));
+    EXPECT_EQ(displayState.primary, nullptr);
+    EXPECT_EQ(displayState.directDraw, nullptr);
+    EXPECT_TRUE(displayState.primaryCreated) << "never cleared";
+}
+
+TEST_F(DisplayTest, InitWhileOpenReleasesWhatIsHeldFirst)
+{
+    openMode(640, 480, 8);
+    ASSERT_EQ(DDInit(window), 0);
+
+    EXPECT_EQ(platformOperations(), (Ops{"IDirectDrawSurface::Release", "IDirectDraw::Release", "DirectDrawCreate",
+                                         "IDirectDraw::SetCooperativeLevel"}));
+    EXPECT_EQ(doubles::liveDirectDrawObjects(), 1);
+    EXPECT_EQ(displayState.primary, nullptr);
+}
+
+} // namespace

@@ -1,0 +1,48 @@
+// Every display test starts from a freshly loaded library and a fresh platform.
+#pragma once
+
+#include "display/display_state.h"
+#include "ddraw_double.h"
+#include "platform_calls.h"
+#include "user_double.h"
+
+#include <gtest/gtest.h>
+#include <pixwell.h>
+
+#include <string>
+#include <vector>
+
+class DisplayTest : public ::testing::Test {
+protected:
+    HWND window = reinterpret_cast<HWND>(0x1234);
+
+    void SetUp() override
+    {
+        displayState = DisplayState();
+        doubles::resetPlatform();
+    }
+
+    void TearDown() override
+    {
+        DDClose();
+        EXPECT_EQ(doubles::liveDirectDrawObjects(), 0) << "every platform object is released by DDClose";
+        EXPECT_EQ(doubles::callsOnReleasedObjects(), 0) << "no call reaches a released object";
+        EXPECT_TRUE(doubles::primarySurfaceGuardsIntact()) << "nothing written outside the surface";
+    }
+
+    // DDInit and DDSetGraphicsMode, then a fresh log.
+    void openMode(int width, int height, int depth)
+    {
+        ASSERT_EQ(DDInit(window), 0);
+        ASSERT_EQ(DDSetGraphicsMode(width, height, depth), 0);
+        doubles::resetLogOnly();
+    }
+
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const doubles::MessageBoxShown &box : doubles::messageBoxes())
+            texts.push_back(box.text);
+        return texts;
+    }
+};

@@ -4,6 +4,8 @@
 
 #include <pixwell.h>
 
+#include <stdint.h>
+
 namespace {
 
 // The part of a host block that lands inside the mode rectangle.

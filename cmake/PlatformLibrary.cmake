@@ -28,6 +28,12 @@ function(add_platform_library name)
         target_link_options(${name} PRIVATE -nostdlib -Wl,--kill-at -Wl,--entry=${entry} -s)
         target_link_libraries(${name} PRIVATE ${LIB_SYSTEM_LIBS} kernel32 msvcrt gcc)
         target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include)
+        # The linker's own import library would name the undecorated exports; hosts
+        # compiled against the header ask for Name@N, which dlltool maps to the exports.
+        add_custom_command(TARGET ${name} POST_BUILD
+            COMMAND ${CMAKE_DLLTOOL} --def "${def}" --dllname ${name}.dll --kill-at
+                    --output-lib $<TARGET_LINKER_FILE:${name}>
+            VERBATIM)
         install(TARGETS ${name} RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
         install(FILES "${LIB_HEADER}" DESTINATION include)
     else()

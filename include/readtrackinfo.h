@@ -1,0 +1,36 @@
+/* ReadTrackInfo: reads the ID3v1 tag at the end of an audio file into the host's
+ * TrackInfo record, with the genre code turned into its name. The export is
+ * __stdcall with an undecorated name and returns 1 when a tag was read, else 0.
+ * Each text field is one byte longer than the text it receives; that last byte
+ * keeps what the host put there, so a zero-filled record yields six C strings. */
+#ifndef READTRACKINFO_H
+#define READTRACKINFO_H
+
+#include <windows.h>
+
+typedef struct TrackInfo {
+    char title[31];
+    char artist[31];
+    char album[31];
+    char year[5];
+    char comment[31];
+    char genre[31];
+} TrackInfo;
+
+#if defined(__cplusplus) && __cplusplus >= 201103L
+static_assert(sizeof(TrackInfo) == 160, "TrackInfo is the host's fixed 160-byte record");
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(TrackInfo) == 160, "TrackInfo is the host's fixed 160-byte record");
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+int WINAPI ReadTrackInfo(const char *name, TrackInfo *record);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

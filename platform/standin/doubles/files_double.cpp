@@ -1,0 +1,230 @@
+#include "files_double.h"
+
+#include "platform_calls.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+static_assert(sizeof(off_t) == 8, "the double needs 64-bit file positions");
+
+namespace doubles {
+namespace {
+
+const DWORD kShareRead = 0x1;
+const DWORD kShareWrite = 0x2;
+// What a block holds without GMEM_ZEROINIT, so reliance on zeroes shows.
+const BYTE kUninitialised = 0xCD;
+
+struct GlobalBlock {
+    std::vector<BYTE> bytes;
+    int locks = 0;
+};
+
+FilesScript script;
+std::set<std::string> heldElsewhere;
+std::map<HANDLE, int> openFiles;                      // handle -> descriptor
+std::map<HGLOBAL, std::unique_ptr<GlobalBlock>> blocks;
+uintptr_t nextHandle = 0x100;
+
+// Distinct, never null, never INVALID_HANDLE_VALUE, never reused within a test.
+void *newHandle()
+{
+    nextHandle += 4;
+    return (void *)nextHandle;
+}
+
+void resetFiles()
+{
+    script = FilesScript();
+    heldElsewhere.clear();
+    for (const auto &open : openFiles)
+        close(open.second);
+    openFiles.clear();
+    blocks.clear();
+}
+ResetHook filesReset(resetFiles);
+
+int descriptorOf(HANDLE file)
+{
+    auto found = openFiles.find(file);
+    if (found == openFiles.end()) {
+        noteCallOnReleasedObject();
+        return -1;
+    }
+    return found->second;
+}
+
+GlobalBlock *blockOf(HGLOBAL handle)
+{
+    auto found = blocks.find(handle);
+    if (found == blocks.end()) {
+        noteCallOnReleasedObject();
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+} // namespace
+
+FilesScript &filesScript()
+{
+    return script;
+}
+
+void holdOpenElsewhere(const std::string &path)
+{
+    heldElsewhere.insert(path);
+}
+
+int liveFileHandles()
+{
+    return (int)openFiles.size();
+}
+
+int liveGlobalBlocks()
+{
+    return (int)blocks.size();
+}
+
+int heldGlobalLocks()
+{
+    int locks = 0;
+    for (const auto &block : blocks)
+        locks += block.second->locks;
+    return locks;
+}
+
+} // namespace doubles
+
+using namespace doubles;
+
+extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
+                                     DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile)
+{
+    recordCall("CreateFileA", {arg(name), access, shareMode, arg(security), disposition, flagsAndAttributes,
+                               arg(templateFile)});
+    // Only what the reader asks for is played: reading an existing file.
+    if (!name || access != GENERIC_READ || disposition != OPEN_EXISTING)
+        return INVALID_HANDLE_VALUE;
+    const DWORD shareBoth = kShareRead | kShareWrite;
+    if (heldElsewhere.count(name) && (shareMode & shareBoth) != shareBoth)
+        return INVALID_HANDLE_VALUE;
+
+    int descriptor = open(name, O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return INVALID_HANDLE_VALUE;
+    // The platform opens a directory only with FILE_FLAG_BACKUP_SEMANTICS, which the reader never passes.
+    struct stat status;
+    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+        close(descriptor);
+        return INVALID_HANDLE_VALUE;
+    }
+    HANDLE file = newHandle();
+    openFiles[file] = descriptor;
+    return file;
+}
+
+extern "C" BOOL WINAPI SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method)
+{
+    recordCall("SetFilePointerEx", {arg(file), (uint64_t)distance.QuadPart, arg(newPosition), method});
+    int descriptor = descriptorOf(file);
+    if (descriptor < 0)
+        return FALSE;
+    int whence;
+    switch (method) {
+    case FILE_BEGIN: whence = SEEK_SET; break;
+    case FILE_CURRENT: whence = SEEK_CUR; break;
+    case FILE_END: whence = SEEK_END; break;
+    default: return FALSE;
+    }
+    // Like the platform, a move before the start of the file fails and leaves the position.
+    off_t position = lseek(descriptor, (off_t)distance.QuadPart, whence);
+    if (position < 0)
+        return FALSE;
+    if (newPosition)
+        newPosition->QuadPart = position;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, LPDWORD bytesRead,
+                                LPOVERLAPPED overlapped)
+{
+    recordCall("ReadFile", {arg(file), arg(buffer), bytesToRead, arg(bytesRead), arg(overlapped)});
+    if (bytesRead)
+        *bytesRead = 0;
+    int descriptor = descriptorOf(file);
+    if (descriptor < 0 || !bytesRead)
+        return FALSE;
+    DWORD wanted = bytesToRead < script.readLimit ? bytesToRead : script.readLimit;
+    DWORD total = 0;
+    while (total < wanted) {
+        ssize_t got = read(descriptor, (BYTE *)buffer + total, wanted - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return FALSE;
+        if (got == 0)
+            break;
+        total += (DWORD)got;
+    }
+    *bytesRead = total;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI CloseHandle(HANDLE object)
+{
+    recordCall("CloseHandle", {arg(object)});
+    int descriptor = descriptorOf(object);
+    if (descriptor < 0)
+        return FALSE;
+    close(descriptor);
+    openFiles.erase(object);
+    return TRUE;
+}
+
+extern "C" HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes)
+{
+    recordCall("GlobalAlloc", {flags, bytes});
+    if (script.allocFails)
+        return NULL;
+    std::unique_ptr<GlobalBlock> block(new GlobalBlock);
+    block->bytes.assign(bytes, (flags & GMEM_ZEROINIT) ? 0 : kUninitialised);
+    HGLOBAL handle = newHandle();
+    blocks[handle] = std::move(block);
+    return handle;
+}
+
+extern "C" LPVOID WINAPI GlobalLock(HGLOBAL handle)
+{
+    recordCall("GlobalLock", {arg(handle)});
+    GlobalBlock *block = blockOf(handle);
+    if (!block || script.lockYieldsNull)
+        return NULL;
+    ++block->locks;
+    return block->bytes.data();
+}
+
+extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL handle)
+{
+    recordCall("GlobalUnlock", {arg(handle)});
+    GlobalBlock *block = blockOf(handle);
+    if (!block || block->locks == 0)
+        return FALSE;
+    return --block->locks > 0;
+}
+
+extern "C" HGLOBAL WINAPI GlobalFree(HGLOBAL handle)
+{
+    recordCall("GlobalFree", {arg(handle)});
+    if (!blockOf(handle))
+        return handle;
+    blocks.erase(handle);
+    return NULL;
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <pixwell.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

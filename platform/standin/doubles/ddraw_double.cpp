@@ -57,7 +57,7 @@ public:
     {
         recordCall("IDirectDrawPalette::GetEntries", {arg(this), flags, first, count, arg(out)});
         touch();
-        if (first + count > 256)
+        if (first >= 256 || count > 256 - first)
             return DDERR_GENERIC;
         memcpy(out, entries + first, count * sizeof(PALETTEENTRY));
         return DD_OK;
@@ -66,7 +66,7 @@ public:
     {
         recordCall("IDirectDrawPalette::SetEntries", {arg(this), flags, first, count, arg(in)});
         touch();
-        if (first + count > 256)
+        if (first >= 256 || count > 256 - first)
             return DDERR_GENERIC;
         memcpy(entries + first, in, count * sizeof(PALETTEENTRY));
         return DD_OK;

@@ -1,0 +1,212 @@
+#include "dinput_double.h"
+
+#include "platform_calls.h"
+
+#include <string.h>
+
+#include <memory>
+#include <vector>
+
+namespace doubles {
+namespace {
+
+// The platform's device identifiers, so the double knows which device a call asks for.
+const GUID kDeviceIds[kDeviceKinds] = {
+    {0x6F1D2B61, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}},
+    {0x6F1D2B60, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}},
+    {0x6F1D2B70, 0xD5A0, 0x11CF, {0xBF, 0xC7, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}},
+};
+
+DirectInputScript script;
+
+class CountedObject {
+public:
+    virtual ~CountedObject() = default;
+    int references = 1;
+
+protected:
+    // Every call on an object goes through here, so use after release shows.
+    void touch()
+    {
+        if (references <= 0)
+            noteCallOnReleasedObject();
+    }
+    ULONG dropReference(const char *operation, const void *interface)
+    {
+        recordCall(operation, {arg(interface)});
+        touch();
+        if (--references == 0)
+            onLastRelease();
+        return (ULONG)(references < 0 ? 0 : references);
+    }
+    virtual void onLastRelease() {}
+};
+
+std::vector<std::unique_ptr<CountedObject>> objects;
+IDirectInputDeviceA *lastCreated[kDeviceKinds];
+
+template <typename T>
+T *keep(T *object)
+{
+    objects.emplace_back(object);
+    return object;
+}
+
+class FakeDevice : public IDirectInputDeviceA, public CountedObject {
+public:
+    FakeDevice(DeviceKind kind, CountedObject *parent) : kind(kind), parent(parent) {}
+    DeviceKind kind;
+    CountedObject *parent;  // a device keeps the object it came from alive
+    LPCDIDATAFORMAT format = nullptr;
+    bool acquired = false;
+
+    ULONG Release() override { return dropReference("IDirectInputDevice::Release", this); }
+    void onLastRelease() override { --parent->references; }
+
+    HRESULT Acquire() override
+    {
+        recordCall("IDirectInputDevice::Acquire", {arg(this)});
+        touch();
+        if (!format)
+            return DIERR_INVALIDPARAM;
+        if (script.devices[kind].acquire != DI_OK)
+            return script.devices[kind].acquire;
+        acquired = true;
+        return DI_OK;
+    }
+    HRESULT Unacquire() override
+    {
+        recordCall("IDirectInputDevice::Unacquire", {arg(this)});
+        touch();
+        acquired = false;
+        return DI_OK;
+    }
+    HRESULT GetDeviceState(DWORD size, LPVOID data) override
+    {
+        recordCall("IDirectInputDevice::GetDeviceState", {arg(this), size, arg(data)});
+        touch();
+        DeviceScript &device = script.devices[kind];
+        if (device.lostReads > 0) {
+            --device.lostReads;
+            acquired = false;
+            return DIERR_INPUTLOST;
+        }
+        if (!acquired)
+            return DIERR_NOTACQUIRED;
+        if (size != format->dwDataSize || size != reportSize())
+            return DIERR_INVALIDPARAM;
+        memcpy(data, report(), size);
+        if (kind == Mouse)
+            script.mouse.lX = script.mouse.lY = script.mouse.lZ = 0;
+        return DI_OK;
+    }
+    HRESULT SetDataFormat(LPCDIDATAFORMAT newFormat) override
+    {
+        recordCall("IDirectInputDevice::SetDataFormat", {arg(this), arg(newFormat)});
+        touch();
+        if (!newFormat || newFormat->dwSize != sizeof(DIDATAFORMAT) ||
+            newFormat->dwObjSize != sizeof(DIOBJECTDATAFORMAT))
+            return DIERR_INVALIDPARAM;
+        format = newFormat;
+        return DI_OK;
+    }
+    HRESULT SetCooperativeLevel(HWND window, DWORD flags) override
+    {
+        recordCall("IDirectInputDevice::SetCooperativeLevel", {arg(this), arg(window), flags});
+        touch();
+        return DI_OK;
+    }
+
+private:
+    const void *report() const
+    {
+        switch (kind) {
+        case Keyboard: return script.keyboard;
+        case Mouse: return &script.mouse;
+        default: return &script.joystick;
+        }
+    }
+    DWORD reportSize() const
+    {
+        switch (kind) {
+        case Keyboard: return sizeof script.keyboard;
+        case Mouse: return sizeof script.mouse;
+        default: return sizeof script.joystick;
+        }
+    }
+};
+
+class FakeDirectInput : public IDirectInputA, public CountedObject {
+public:
+    ULONG Release() override { return dropReference("IDirectInput::Release", this); }
+    HRESULT CreateDevice(REFGUID id, LPDIRECTINPUTDEVICEA *slot, IUnknown *outer) override
+    {
+        recordCall("IDirectInput::CreateDevice", {arg(this), arg(&id), arg(slot), arg(outer)});
+        touch();
+        *slot = NULL;  // as the platform does on every failure
+        int kind = 0;
+        while (kind < kDeviceKinds && memcmp(&id, &kDeviceIds[kind], sizeof(GUID)) != 0)
+            ++kind;
+        if (kind == kDeviceKinds)
+            return DIERR_DEVICENOTREG;
+        if (script.devices[kind].create != DI_OK)
+            return script.devices[kind].create;
+        ++references;
+        *slot = lastCreated[kind] = keep(new FakeDevice((DeviceKind)kind, this));
+        return DI_OK;
+    }
+};
+
+HRESULT WINAPI fakeDirectInputCreateA(HINSTANCE instance, DWORD version, LPDIRECTINPUTA *slot, IUnknown *outer)
+{
+    recordCall("DirectInputCreateA", {arg(instance), version, arg(slot), arg(outer)});
+    *slot = NULL;
+    // Observed under Wine, and expected of Windows by Wine's conformance tests.
+    if (!instance)
+        return DIERR_INVALIDPARAM;
+    if (script.create != DI_OK)
+        return script.create;
+    *slot = keep(new FakeDirectInput());
+    return DI_OK;
+}
+
+void resetDirectInput()
+{
+    script = DirectInputScript();
+    objects.clear();
+    for (IDirectInputDeviceA *&device : lastCreated)
+        device = nullptr;
+}
+ResetHook directInputReset(resetDirectInput);
+
+} // namespace
+
+DirectInputScript &directInputScript()
+{
+    return script;
+}
+
+FARPROC directInputCreateEntry()
+{
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)(void)>(&fakeDirectInputCreateA));
+}
+
+int liveDirectInputObjects()
+{
+    int live = 0;
+    for (const auto &object : objects)
+        live += object->references > 0;
+    return live;
+}
+
+int createdDirectInputObjects()
+{
+    return (int)objects.size();
+}
+
+IDirectInputDeviceA *createdDevice(DeviceKind kind)
+{
+    return lastCreated[kind];
+}
+
+} // namespace doubles

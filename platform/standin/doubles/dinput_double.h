@@ -1,0 +1,39 @@
+// Scripted DirectInput: the object, the keyboard, mouse and joystick devices with
+// reference counts, acquisition as the platform handles it, and the states they report.
+#pragma once
+
+#include <dinput.h>
+
+namespace doubles {
+
+enum DeviceKind { Keyboard, Mouse, Joystick, kDeviceKinds };
+
+struct DeviceScript {
+    HRESULT create = DI_OK;   // non-zero: CreateDevice answers it and leaves the slot empty
+    HRESULT acquire = DI_OK;  // non-zero: Acquire answers it and the device stays unacquired
+    int lostReads = 0;        // reads that answer DIERR_INPUTLOST first, each one unacquiring
+};
+
+struct DirectInputScript {
+    HRESULT create = DI_OK;   // answer of DirectInputCreateA to a valid call
+    DeviceScript devices[kDeviceKinds];
+    // What the devices report. Mouse movement is handed over by a read and then starts
+    // again from zero, as with the relative axes of the mouse format.
+    BYTE keyboard[256] = {};
+    DIMOUSESTATE mouse = {};
+    DIJOYSTATE joystick = {};
+};
+
+DirectInputScript &directInputScript();
+
+// The entry point that GetProcAddress hands out for DirectInputCreateA.
+FARPROC directInputCreateEntry();
+
+// Objects that still hold a reference, over every object the double created.
+int liveDirectInputObjects();
+int createdDirectInputObjects();
+
+// The device of that kind created last, or null.
+IDirectInputDeviceA *createdDevice(DeviceKind kind);
+
+} // namespace doubles

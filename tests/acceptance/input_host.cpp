@@ -1,0 +1,175 @@
+// Keypoll against the platform's real DirectInput, fed with synthetic X input by the rig:
+// - held keys reach DI_KeyDown after DI_GetKeyboard, and only the low 8 bits of a code count;
+// - DI_GetKey reports a held key once, alternates between two held keys, and forgets the
+//   last key once all are up, so the same key pressed again is reported again;
+// - a held mouse button shows in DI_GetMouseButtons and leaves it on release;
+// - with no joystick, DI_GetJoystick hands out one unchanging, all-zero record;
+// - after DI_Release, DI_Init brings the devices back for the same window.
+#include "host_check.h"
+
+#include <keypoll.h>
+
+namespace {
+
+// Synthetic input travels from the X server through Wine's input path before DirectInput
+// sees it; a few seconds covers a loaded machine without hiding a key that never arrives.
+const DWORD kArrivalTimeoutMs = 3000;
+const DWORD kPollStepMs = 10;
+
+const int kKeyUp = 0;
+const int kKeyDown = 128;
+const int kNoKey = -1;
+
+HWND hostWindow;
+
+// Foreground devices are acquired only while their window is in front (Wine refuses
+// Acquire otherwise and takes them back when the window loses the foreground).
+void comeForward()
+{
+    SetForegroundWindow(hostWindow);
+    SetFocus(hostWindow);
+    host::pumpMessages();
+    DI_Synchronize();
+    host::check(GetForegroundWindow() == hostWindow, "host window in the foreground");
+}
+
+bool ask(const char *request)
+{
+    bool done = host::rigRequest(request);
+    host::check(done, request, "the rig did not answer");
+    return done;
+}
+
+// Reads until read() answers expected; on timeout the last answer goes into the failure.
+template <class Read>
+bool waitFor(const char *what, int expected, Read read)
+{
+    DWORD start = GetTickCount();
+    int got = read();
+    while (got != expected && GetTickCount() - start < kArrivalTimeoutMs) {
+        host::pumpMessages();
+        Sleep(kPollStepMs);
+        got = read();
+    }
+    if (got == expected) {
+        printf("%s after %lu ms\n", what, (unsigned long)(GetTickCount() - start));
+        return true;
+    }
+    host::check(false, what, "expected %d within %lu ms, got %d", expected, (unsigned long)kArrivalTimeoutMs, got);
+    return false;
+}
+
+bool waitForKey(const char *what, int key, int expected)
+{
+    return waitFor(what, expected, [key] {
+        DI_GetKeyboard();
+        return DI_KeyDown(key);
+    });
+}
+
+// One frame per call: a fresh keyboard read, then the key reader.
+template <size_t Count>
+void expectKeyReports(const char *phase, const int (&expected)[Count])
+{
+    for (size_t call = 0; call < Count; ++call) {
+        DI_GetKeyboard();
+        int got = DI_GetKey();
+        char what[96];
+        snprintf(what, sizeof what, "DI_GetKey, %s, call %u", phase, (unsigned)call + 1);
+        host::checkEqual(expected[call], got, what);
+    }
+}
+
+void testKeysAndKeyReader()
+{
+    comeForward();
+    if (!ask("xdotool keydown b") || !waitForKey("b seen down", KEYPOLL_KEY_B, kKeyDown))
+        return;
+    host::checkEqual(kKeyDown, DI_KeyDown(0x100 | KEYPOLL_KEY_B), "DI_KeyDown(0x130) while b is held");
+    host::checkEqual(kKeyUp, DI_KeyDown(KEYPOLL_KEY_N), "DI_KeyDown of n while only b is held");
+    const int onlyB[] = {KEYPOLL_KEY_B, kNoKey, kNoKey};
+    expectKeyReports("b held", onlyB);
+
+    if (!ask("xdotool keydown n") || !waitForKey("n seen down", KEYPOLL_KEY_N, kKeyDown))
+        return;
+    // b was the last key reported, so n comes first.
+    const int bothHeld[] = {KEYPOLL_KEY_N, KEYPOLL_KEY_B, KEYPOLL_KEY_N, KEYPOLL_KEY_B};
+    expectKeyReports("b and n held", bothHeld);
+
+    if (!ask("xdotool keyup b n") || !waitForKey("b seen up", KEYPOLL_KEY_B, kKeyUp) ||
+        !waitForKey("n seen up", KEYPOLL_KEY_N, kKeyUp))
+        return;
+    const int noneHeld[] = {kNoKey};
+    expectKeyReports("all keys up", noneHeld);
+
+    // b was the last key reported before the release: only the cleared memory lets it through.
+    if (!ask("xdotool keydown b") || !waitForKey("b seen down again", KEYPOLL_KEY_B, kKeyDown))
+        return;
+    const int bAgain[] = {KEYPOLL_KEY_B, kNoKey};
+    expectKeyReports("b pressed again", bAgain);
+    if (ask("xdotool keyup b"))
+        waitForKey("b seen up again", KEYPOLL_KEY_B, kKeyUp);
+}
+
+void testMouseButton()
+{
+    comeForward();
+    // The press must land on the host window, or it would go to another window and not to us.
+    if (!ask("xdotool mousemove 320 240") || !ask("xdotool mousedown 1"))
+        return;
+    if (!waitFor("left button seen down", 1, DI_GetMouseButtons))
+        return;
+    if (ask("xdotool mouseup 1"))
+        waitFor("left button seen up", 0, DI_GetMouseButtons);
+}
+
+void testAbsentJoystick()
+{
+    KeypollJoystickState *record = DI_GetJoystick();
+    for (int call = 2; call <= 3; ++call) {
+        char what[64];
+        snprintf(what, sizeof what, "DI_GetJoystick address, call %d", call);
+        host::check(DI_GetJoystick() == record, what, "expected %p, got another address", (void *)record);
+    }
+    const KeypollJoystickState zero = {};
+    host::check(memcmp(record, &zero, sizeof zero) == 0, "joystick record all zero without a joystick");
+}
+
+void testInitAgainAfterRelease()
+{
+    host::checkEqual(0, DI_Init(hostWindow), "DI_Init while initialised");
+    DI_Release();
+    host::checkEqual(0, DI_GetMouseButtons(), "DI_GetMouseButtons after DI_Release");
+    host::checkEqual(0, DI_Init(hostWindow), "DI_Init after DI_Release");
+    comeForward();
+    if (!ask("xdotool keydown m") || !waitForKey("m seen down after DI_Init again", KEYPOLL_KEY_M, kKeyDown))
+        return;
+    if (ask("xdotool keyup m"))
+        waitForKey("m seen up after DI_Init again", KEYPOLL_KEY_M, kKeyUp);
+}
+
+// A check that failed half-way must not leave keys or the button held for the next host.
+void letGoOfEverything()
+{
+    host::rigRequest("xdotool keyup b n m");
+    host::rigRequest("xdotool mouseup 1");
+}
+
+} // namespace
+
+int main()
+{
+    hostWindow = host::createHostWindow("Keypoll acceptance");
+    int init = DI_Init(hostWindow);
+    host::checkEqual(0, init, "DI_Init");
+    if (init != 0)
+        return host::summary();
+    testKeysAndKeyReader();
+    testMouseButton();
+    testAbsentJoystick();
+    testInitAgainAfterRelease();
+    letGoOfEverything();
+    DI_Release();
+    DestroyWindow(hostWindow);
+    return host::summary();
+}

@@ -35,7 +35,11 @@ bool clipToMode(int x, int y, const void *source, int width, int height, Visible
     if (left >= right || top >= bottom)
         return false;
 
+    // No object is larger than PTRDIFF_MAX, so a block said to be is refused; below
+    // that, the offset into the source cannot overflow.
     const int64_t sourceStride = (int64_t)width * bytesPerPixel;
+    if (sourceStride > PTRDIFF_MAX / height)
+        return false;
     const int64_t pitch = displayState.surfaceDesc.lPitch;
     block->source = (const BYTE *)source + (top - y) * sourceStride + (left - x) * bytesPerPixel;
     block->destination = (BYTE *)displayState.surfaceDesc.lpSurface + top * pitch + left * bytesPerPixel;
@@ -73,7 +77,7 @@ void WINAPI DDCopyToSurface(int x, int y, const void *source, int width, int hei
 {
     VisibleBlock block;
     if (clipToMode(x, y, source, width, height, &block))
-        copyBlock<copyRowDwords>(block);
+        copyBlock<copyRowPlain>(block);
 }
 
 void WINAPI DDCopyToSurfaceMMX(int x, int y, const void *source, int width, int height)

@@ -57,6 +57,8 @@ public:
     {
         recordCall("IDirectDrawPalette::GetEntries", {arg(this), flags, first, count, arg(out)});
         touch();
+        if (lastCallFails())
+            return DDERR_GENERIC;
         if (first >= 256 || count > 256 - first)
             return DDERR_GENERIC;
         memcpy(out, entries + first, count * sizeof(PALETTEENTRY));
@@ -66,6 +68,8 @@ public:
     {
         recordCall("IDirectDrawPalette::SetEntries", {arg(this), flags, first, count, arg(in)});
         touch();
+        if (lastCallFails())
+            return DDERR_GENERIC;
         if (first >= 256 || count > 256 - first)
             return DDERR_GENERIC;
         memcpy(entries + first, in, count * sizeof(PALETTEENTRY));
@@ -105,6 +109,8 @@ public:
     {
         recordCall("IDirectDrawSurface::GetPixelFormat", {arg(this), arg(format)});
         touch();
+        if (lastCallFails())
+            return DDERR_GENERIC;
         DWORD size = format->dwSize;
         *format = script.pixelFormat;
         format->dwSize = size;
@@ -114,6 +120,8 @@ public:
     {
         recordCall("IDirectDrawSurface::Lock", {arg(this), arg(rect), arg(desc), flags, arg(event), desc->dwSize});
         touch();
+        if (lastCallFails())
+            return DDERR_GENERIC;
         if (lostLocksLeft > 0) {
             --lostLocksLeft;
             return DDERR_SURFACELOST;
@@ -128,12 +136,14 @@ public:
     {
         recordCall("IDirectDrawSurface::Restore", {arg(this)});
         touch();
-        return DD_OK;
+        return lastCallFails() ? DDERR_GENERIC : DD_OK;
     }
     HRESULT SetPalette(LPDIRECTDRAWPALETTE newPalette) override
     {
         recordCall("IDirectDrawSurface::SetPalette", {arg(this), arg(newPalette)});
         touch();
+        if (lastCallFails())
+            return DDERR_GENERIC;
         FakePalette *next = static_cast<FakePalette *>(newPalette);
         if (next)
             next->addReference();
@@ -146,7 +156,7 @@ public:
     {
         recordCall("IDirectDrawSurface::Unlock", {arg(this), arg(data)});
         touch();
-        return DD_OK;
+        return lastCallFails() ? DDERR_GENERIC : DD_OK;
     }
 };
 
@@ -159,9 +169,9 @@ public:
     {
         recordCall("IDirectDraw::CreatePalette", {arg(this), flags, arg(table), arg(slot), arg(outer)});
         touch();
-        if (script.createPalette != DD_OK) {
+        if (lastCallFails() || script.createPalette != DD_OK) {
             *slot = NULL; // as the platform does on failure
-            return script.createPalette;
+            return script.createPalette != DD_OK ? script.createPalette : DDERR_GENERIC;
         }
         *slot = keep(new FakePalette(table));
         return DD_OK;
@@ -171,9 +181,9 @@ public:
         recordCall("IDirectDraw::CreateSurface",
                    {arg(this), arg(desc), arg(slot), arg(outer), desc->dwSize, desc->dwFlags, desc->ddsCaps.dwCaps});
         touch();
-        if (script.createSurface != DD_OK) {
+        if (lastCallFails() || script.createSurface != DD_OK) {
             *slot = NULL;
-            return script.createSurface;
+            return script.createSurface != DD_OK ? script.createSurface : DDERR_GENERIC;
         }
         primary = keep(new FakeSurface(modeWidth * ((modeDepth + 1) / 8), modeHeight));
         *slot = primary;
@@ -183,12 +193,16 @@ public:
     {
         recordCall("IDirectDraw::SetCooperativeLevel", {arg(this), arg(window), flags});
         touch();
+        if (lastCallFails())
+            return DDERR_GENERIC;
         return script.cooperativeLevel;
     }
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD depth) override
     {
         recordCall("IDirectDraw::SetDisplayMode", {arg(this), width, height, depth});
         touch();
+        if (lastCallFails())
+            return DDERR_GENERIC;
         if (script.setDisplayMode != DD_OK)
             return script.setDisplayMode;
         modeWidth = width;
@@ -200,7 +214,7 @@ public:
     {
         recordCall("IDirectDraw::WaitForVerticalBlank", {arg(this), flags, arg(event)});
         touch();
-        return DD_OK;
+        return lastCallFails() ? DDERR_GENERIC : DD_OK;
     }
 };
 
@@ -281,9 +295,9 @@ using namespace doubles;
 extern "C" HRESULT WINAPI DirectDrawCreate(GUID *driver, LPDIRECTDRAW *slot, IUnknown *outer)
 {
     recordCall("DirectDrawCreate", {arg(driver), arg(slot), arg(outer)});
-    if (script.create != DD_OK) {
+    if (lastCallFails() || script.create != DD_OK) {
         *slot = NULL;
-        return script.create;
+        return script.create != DD_OK ? script.create : DDERR_GENERIC;
     }
     *slot = keep(new FakeDirectDraw());
     return DD_OK;

@@ -18,6 +18,8 @@ const GUID kDeviceIds[kDeviceKinds] = {
 };
 
 DirectInputScript script;
+// DIERR_GENERIC: what a call the test makes fail answers.
+const HRESULT kGenericFailure = (HRESULT)0x80004005u;
 
 class CountedObject {
 public:
@@ -67,6 +69,8 @@ public:
     {
         recordCall("IDirectInputDevice::Acquire", {arg(this)});
         touch();
+        if (lastCallFails())
+            return kGenericFailure;
         if (!format)
             return DIERR_INVALIDPARAM;
         if (script.devices[kind].acquire != DI_OK)
@@ -78,6 +82,8 @@ public:
     {
         recordCall("IDirectInputDevice::Unacquire", {arg(this)});
         touch();
+        if (lastCallFails())
+            return kGenericFailure;
         acquired = false;
         return DI_OK;
     }
@@ -85,6 +91,8 @@ public:
     {
         recordCall("IDirectInputDevice::GetDeviceState", {arg(this), size, arg(data)});
         touch();
+        if (lastCallFails())
+            return kGenericFailure;
         DeviceScript &device = script.devices[kind];
         if (device.lostReads > 0) {
             --device.lostReads;
@@ -104,6 +112,8 @@ public:
     {
         recordCall("IDirectInputDevice::SetDataFormat", {arg(this), arg(newFormat)});
         touch();
+        if (lastCallFails())
+            return kGenericFailure;
         if (!newFormat || newFormat->dwSize != sizeof(DIDATAFORMAT) ||
             newFormat->dwObjSize != sizeof(DIOBJECTDATAFORMAT))
             return DIERR_INVALIDPARAM;
@@ -114,7 +124,7 @@ public:
     {
         recordCall("IDirectInputDevice::SetCooperativeLevel", {arg(this), arg(window), flags});
         touch();
-        return DI_OK;
+        return lastCallFails() ? kGenericFailure : DI_OK;
     }
 
 private:
@@ -144,6 +154,8 @@ public:
         recordCall("IDirectInput::CreateDevice", {arg(this), arg(&id), arg(slot), arg(outer)});
         touch();
         *slot = NULL;  // as the platform does on every failure
+        if (lastCallFails())
+            return kGenericFailure;
         int kind = 0;
         while (kind < kDeviceKinds && memcmp(&id, &kDeviceIds[kind], sizeof(GUID)) != 0)
             ++kind;
@@ -164,6 +176,8 @@ HRESULT WINAPI fakeDirectInputCreateA(HINSTANCE instance, DWORD version, LPDIREC
     // Observed under Wine, and expected of Windows by Wine's conformance tests.
     if (!instance)
         return DIERR_INVALIDPARAM;
+    if (lastCallFails())
+        return kGenericFailure;
     if (script.create != DI_OK)
         return script.create;
     *slot = keep(new FakeDirectInput());

@@ -110,6 +110,8 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode,
 {
     recordCall("CreateFileA", {arg(name), access, shareMode, arg(security), disposition, flagsAndAttributes,
                                arg(templateFile)});
+    if (lastCallFails())
+        return INVALID_HANDLE_VALUE;
     // Only what the reader asks for is played: reading an existing file.
     if (!name || access != GENERIC_READ || disposition != OPEN_EXISTING)
         return INVALID_HANDLE_VALUE;
@@ -134,6 +136,8 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode,
 extern "C" BOOL WINAPI SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method)
 {
     recordCall("SetFilePointerEx", {arg(file), (uint64_t)distance.QuadPart, arg(newPosition), method});
+    if (lastCallFails())
+        return FALSE;
     int descriptor = descriptorOf(file);
     if (descriptor < 0)
         return FALSE;
@@ -159,6 +163,8 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, L
     recordCall("ReadFile", {arg(file), arg(buffer), bytesToRead, arg(bytesRead), arg(overlapped)});
     if (bytesRead)
         *bytesRead = 0;
+    if (lastCallFails())
+        return FALSE;
     int descriptor = descriptorOf(file);
     if (descriptor < 0 || !bytesRead)
         return FALSE;
@@ -181,6 +187,8 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, L
 extern "C" BOOL WINAPI CloseHandle(HANDLE object)
 {
     recordCall("CloseHandle", {arg(object)});
+    if (lastCallFails())
+        return FALSE;
     int descriptor = descriptorOf(object);
     if (descriptor < 0)
         return FALSE;
@@ -192,7 +200,7 @@ extern "C" BOOL WINAPI CloseHandle(HANDLE object)
 extern "C" HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes)
 {
     recordCall("GlobalAlloc", {flags, bytes});
-    if (script.allocFails)
+    if (lastCallFails() || script.allocFails)
         return NULL;
     std::unique_ptr<GlobalBlock> block(new GlobalBlock);
     block->bytes.assign(bytes, (flags & GMEM_ZEROINIT) ? 0 : kUninitialised);
@@ -204,6 +212,8 @@ extern "C" HGLOBAL WINAPI GlobalAlloc(UINT flags, SIZE_T bytes)
 extern "C" LPVOID WINAPI GlobalLock(HGLOBAL handle)
 {
     recordCall("GlobalLock", {arg(handle)});
+    if (lastCallFails())
+        return NULL;
     GlobalBlock *block = blockOf(handle);
     if (!block || script.lockYieldsNull)
         return NULL;
@@ -214,6 +224,8 @@ extern "C" LPVOID WINAPI GlobalLock(HGLOBAL handle)
 extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL handle)
 {
     recordCall("GlobalUnlock", {arg(handle)});
+    if (lastCallFails())
+        return FALSE;
     GlobalBlock *block = blockOf(handle);
     if (!block || block->locks == 0)
         return FALSE;
@@ -223,6 +235,8 @@ extern "C" BOOL WINAPI GlobalUnlock(HGLOBAL handle)
 extern "C" HGLOBAL WINAPI GlobalFree(HGLOBAL handle)
 {
     recordCall("GlobalFree", {arg(handle)});
+    if (lastCallFails())
+        return handle;
     if (!blockOf(handle))
         return handle;
     blocks.erase(handle);

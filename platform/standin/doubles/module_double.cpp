@@ -55,6 +55,8 @@ IMAGE_DOS_HEADER __ImageBase = {0x5A4D};
 extern "C" UINT WINAPI GetSystemDirectoryA(LPSTR buffer, UINT size)
 {
     recordCall("GetSystemDirectoryA", {arg(buffer), size});
+    if (lastCallFails())
+        return 0;
     UINT length = (UINT)script.systemDirectory.size();
     if (length == 0)
         return 0;
@@ -69,7 +71,7 @@ extern "C" HMODULE WINAPI LoadLibraryA(LPCSTR name)
 {
     recordCall("LoadLibraryA", {arg(name)});
     libraryNames.push_back(name);
-    if (script.directInputMissing || libraryNames.back() != script.systemDirectory + "\\dinput.dll")
+    if (lastCallFails() || script.directInputMissing || libraryNames.back() != script.systemDirectory + "\\dinput.dll")
         return NULL;
     return directInputModule();
 }
@@ -78,7 +80,7 @@ extern "C" FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name)
 {
     recordCall("GetProcAddress", {arg(module), arg(name)});
     entryNames.push_back(name);
-    if (module != directInputModule() || script.createEntryMissing || entryNames.back() != kCreateEntryName)
+    if (lastCallFails() || module != directInputModule() || script.createEntryMissing || entryNames.back() != kCreateEntryName)
         return NULL;
     return directInputCreateEntry();
 }

@@ -1,5 +1,7 @@
 #include "platform_calls.h"
 
+#include <map>
+
 namespace doubles {
 namespace {
 
@@ -16,6 +18,8 @@ std::vector<void (*)()> &resetHooks()
 }
 
 int releasedObjectCalls = 0;
+// Calls left to fail per operation; kEveryCall for all of them.
+std::map<std::string, int> failures;
 
 } // namespace
 
@@ -37,6 +41,28 @@ void recordCall(const std::string &operation, std::initializer_list<uint64_t> ar
     log().push_back(PlatformCall{operation, arguments});
 }
 
+void failOperation(const std::string &operation, int times)
+{
+    failures[operation] = times;
+}
+
+void stopFailing()
+{
+    failures.clear();
+}
+
+bool lastCallFails()
+{
+    if (log().empty())
+        return false;
+    auto found = failures.find(log().back().operation);
+    if (found == failures.end() || found->second == 0)
+        return false;
+    if (found->second > 0)
+        --found->second;
+    return true;
+}
+
 int callsOnReleasedObjects()
 {
     return releasedObjectCalls;
@@ -51,6 +77,7 @@ void resetPlatform()
 {
     log().clear();
     releasedObjectCalls = 0;
+    failures.clear();
     for (void (*reset)() : resetHooks())
         reset();
 }

@@ -20,11 +20,20 @@ const std::vector<PlatformCall> &platformCalls();
 std::vector<std::string> platformOperations();
 void recordCall(const std::string &operation, std::initializer_list<uint64_t> arguments = {});
 
+// Makes calls of an operation, named as in the log, answer as the platform does when
+// it fails, without acting: the next `times` calls, or every call from now on.
+const int kEveryCall = -1;
+void failOperation(const std::string &operation, int times = kEveryCall);
+// Ends the failures that failOperation set up.
+void stopFailing();
+// For the doubles, right after recordCall: whether that call is to fail.
+bool lastCallFails();
+
 // Calls made on an object after its last reference was released.
 int callsOnReleasedObjects();
 void noteCallOnReleasedObject();
 
-// Returns every area to its defaults and empties the log.
+// Returns every area to its defaults, ends every failure and empties the log.
 void resetPlatform();
 // Empties the log only; objects and scripts stay.
 void resetLogOnly();

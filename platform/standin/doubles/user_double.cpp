@@ -34,6 +34,8 @@ using namespace doubles;
 extern "C" int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 {
     recordCall("MessageBoxA", {arg(owner), arg(text), arg(caption), type});
+    if (lastCallFails())
+        return 0; // the box could not be shown
     shown.push_back(MessageBoxShown{owner, text ? text : "", caption ? caption : "", type});
     return 1; // IDOK
 }
@@ -41,5 +43,5 @@ extern "C" int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT 
 extern "C" HWND WINAPI GetFocus(void)
 {
     recordCall("GetFocus");
-    return focusWindow;
+    return lastCallFails() ? NULL : focusWindow;
 }

@@ -69,9 +69,10 @@ void drawSprite(BYTE *sprite)
 
 POINT spritePosition(int frame)
 {
-    const int travel = 2 * kSpriteSize;
+    // From wholly on screen to all but a 16-pixel strip past the right edge, and back.
+    const int travel = kSpriteSize - 16;
     int step = frame % (2 * travel);
     int offset = step < travel ? step : 2 * travel - step;
-    POINT position = {kScreenWidth - kSpriteSize + offset - 16, kHorizon - kSpriteSize / 2};
+    POINT position = {kScreenWidth - kSpriteSize + offset, kHorizon - kSpriteSize / 2};
     return position;
 }

@@ -32,5 +32,5 @@ struct SceneState {
 void buildPalette(PALETTEENTRY table[256]);
 void drawScene(BYTE *frame, const SceneState &state);
 void drawSprite(BYTE *sprite);
-// Where the sprite sits on the given frame: it drifts across the right edge and back.
+// Where the sprite sits on the given frame: it drifts over the right edge and back.
 POINT spritePosition(int frame);

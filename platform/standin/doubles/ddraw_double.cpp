@@ -1,5 +1,6 @@
 #include "ddraw_double.h"
 
+#include "counted_object.h"
 #include "platform_calls.h"
 
 #include <string.h>
@@ -15,37 +16,7 @@ const BYTE kGuardValue = 0xA5;
 DirectDrawScript script;
 DWORD modeWidth, modeHeight, modeDepth;
 
-class CountedObject {
-public:
-    virtual ~CountedObject() = default;
-    int references = 1;
-
-protected:
-    // Every call on an object goes through here, so use after release shows.
-    void touch()
-    {
-        if (references <= 0)
-            noteCallOnReleasedObject();
-    }
-    ULONG dropReference(const char *operation, const void *interface)
-    {
-        recordCall(operation, {arg(interface)});
-        touch();
-        if (--references == 0)
-            onLastRelease();
-        return (ULONG)(references < 0 ? 0 : references);
-    }
-    virtual void onLastRelease() {}
-};
-
-std::vector<std::unique_ptr<CountedObject>> objects;
-
-template <typename T>
-T *keep(T *object)
-{
-    objects.emplace_back(object);
-    return object;
-}
+ObjectPool objects;
 
 class FakePalette : public IDirectDrawPalette, public CountedObject {
 public:
@@ -173,7 +144,7 @@ public:
             *slot = NULL; // as the platform does on failure
             return script.createPalette != DD_OK ? script.createPalette : DDERR_GENERIC;
         }
-        *slot = keep(new FakePalette(table));
+        *slot = objects.keep(new FakePalette(table));
         return DD_OK;
     }
     HRESULT CreateSurface(LPDDSURFACEDESC desc, LPDIRECTDRAWSURFACE *slot, IUnknown *outer) override
@@ -185,7 +156,7 @@ public:
             *slot = NULL;
             return script.createSurface != DD_OK ? script.createSurface : DDERR_GENERIC;
         }
-        primary = keep(new FakeSurface(modeWidth * ((modeDepth + 1) / 8), modeHeight));
+        primary = objects.keep(new FakeSurface(modeWidth * ((modeDepth + 1) / 8), modeHeight));
         *slot = primary;
         return DD_OK;
     }
@@ -236,15 +207,12 @@ DirectDrawScript &directDrawScript()
 
 int liveDirectDrawObjects()
 {
-    int live = 0;
-    for (const auto &object : objects)
-        live += object->references > 0;
-    return live;
+    return objects.live();
 }
 
 int createdDirectDrawObjects()
 {
-    return (int)objects.size();
+    return objects.created();
 }
 
 SurfaceMemory primarySurfaceMemory()
@@ -299,6 +267,6 @@ extern "C" HRESULT WINAPI DirectDrawCreate(GUID *driver, LPDIRECTDRAW *slot, IUn
         *slot = NULL;
         return script.create != DD_OK ? script.create : DDERR_GENERIC;
     }
-    *slot = keep(new FakeDirectDraw());
+    *slot = objects.keep(new FakeDirectDraw());
     return DD_OK;
 }

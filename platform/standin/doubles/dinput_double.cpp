@@ -1,5 +1,6 @@
 #include "dinput_double.h"
 
+#include "counted_object.h"
 #include "platform_calls.h"
 
 #include <string.h>
@@ -21,38 +22,8 @@ DirectInputScript script;
 // DIERR_GENERIC: what a call the test makes fail answers.
 const HRESULT kGenericFailure = (HRESULT)0x80004005u;
 
-class CountedObject {
-public:
-    virtual ~CountedObject() = default;
-    int references = 1;
-
-protected:
-    // Every call on an object goes through here, so use after release shows.
-    void touch()
-    {
-        if (references <= 0)
-            noteCallOnReleasedObject();
-    }
-    ULONG dropReference(const char *operation, const void *interface)
-    {
-        recordCall(operation, {arg(interface)});
-        touch();
-        if (--references == 0)
-            onLastRelease();
-        return (ULONG)(references < 0 ? 0 : references);
-    }
-    virtual void onLastRelease() {}
-};
-
-std::vector<std::unique_ptr<CountedObject>> objects;
+ObjectPool objects;
 IDirectInputDeviceA *lastCreated[kDeviceKinds];
-
-template <typename T>
-T *keep(T *object)
-{
-    objects.emplace_back(object);
-    return object;
-}
 
 class FakeDevice : public IDirectInputDeviceA, public CountedObject {
 public:
@@ -164,7 +135,7 @@ public:
         if (script.devices[kind].create != DI_OK)
             return script.devices[kind].create;
         ++references;
-        *slot = lastCreated[kind] = keep(new FakeDevice((DeviceKind)kind, this));
+        *slot = lastCreated[kind] = objects.keep(new FakeDevice((DeviceKind)kind, this));
         return DI_OK;
     }
 };
@@ -180,7 +151,7 @@ HRESULT WINAPI fakeDirectInputCreateA(HINSTANCE instance, DWORD version, LPDIREC
         return kGenericFailure;
     if (script.create != DI_OK)
         return script.create;
-    *slot = keep(new FakeDirectInput());
+    *slot = objects.keep(new FakeDirectInput());
     return DI_OK;
 }
 
@@ -207,15 +178,12 @@ FARPROC directInputCreateEntry()
 
 int liveDirectInputObjects()
 {
-    int live = 0;
-    for (const auto &object : objects)
-        live += object->references > 0;
-    return live;
+    return objects.live();
 }
 
 int createdDirectInputObjects()
 {
-    return (int)objects.size();
+    return objects.created();
 }
 
 IDirectInputDeviceA *createdDevice(DeviceKind kind)

@@ -329,12 +329,6 @@ TEST_P(DisplayFaultTest, EachFailingCallHasItsDocumentedEffectOrNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, DisplayFaultTest, ::testing::ValuesIn(kStates),
-                         [](const ::testing::TestParamInfo<State> &info) {
-                             std::string name;
-                             for (const char *c = info.param.name; *c; ++c)
-                                 if (isalnum((unsigned char)*c))
-                                     name += *c;
-                             return name;
-                         });
+                         reliability::rowName<State>);
 
 } // namespace

@@ -262,8 +262,6 @@ TEST_P(DisplaySequenceTest, AnyOrderOfExportsKeepsADocumentedStateAndBalancedObj
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DisplaySequenceTest, ::testing::ValuesIn(reliability::sequenceSeeds()),
-                         [](const ::testing::TestParamInfo<uint64_t> &info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+                         reliability::seedName);
 
 } // namespace

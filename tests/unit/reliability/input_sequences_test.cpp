@@ -247,8 +247,6 @@ TEST_P(InputSequenceTest, AnyOrderOfExportsKeepsADocumentedStateAndBalancedObjec
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, InputSequenceTest, ::testing::ValuesIn(reliability::sequenceSeeds()),
-                         [](const ::testing::TestParamInfo<uint64_t> &info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+                         reliability::seedName);
 
 } // namespace

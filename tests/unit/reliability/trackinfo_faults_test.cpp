@@ -184,12 +184,6 @@ TEST_P(TrackInfoFaultTest, EachFailingCallGivesZeroOrIsIgnoredAndEverythingIsGiv
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TrackInfoFaultTest, ::testing::ValuesIn(kFiles),
-                         [](const ::testing::TestParamInfo<FileKind> &info) {
-                             std::string name;
-                             for (const char *c = info.param.name; *c; ++c)
-                                 if (isalnum((unsigned char)*c))
-                                     name += *c;
-                             return name;
-                         });
+                         reliability::rowName<FileKind>);
 
 } // namespace

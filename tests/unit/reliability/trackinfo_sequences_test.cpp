@@ -120,8 +120,6 @@ TEST_P(TrackInfoSequenceTest, EveryCallAnswersFromTheFileAndGivesEverythingBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TrackInfoSequenceTest, ::testing::ValuesIn(reliability::sequenceSeeds()),
-                         [](const ::testing::TestParamInfo<uint64_t> &info) {
-                             return "Seed" + std::to_string(info.param);
-                         });
+                         reliability::seedName);
 
 } // namespace

@@ -101,17 +101,8 @@ void checkPatternCopies(int depth, int bytesPerPixel)
 
 void checkScreen(int depth)
 {
-    if (!host::rigRequest("shot")) {
-        host::check(false, "screenshot", "the rig did not answer");
-        return;
-    }
-    std::vector<BYTE> shot((size_t)kWidth * kHeight * 3);
-    FILE *file = fopen(host::rigPath("shot.rgb"), "rb");
-    size_t got = file ? fread(shot.data(), 1, shot.size(), file) : 0;
-    if (file)
-        fclose(file);
-    host::checkEqual((long long)shot.size(), (long long)got, "screenshot size");
-    if (got != shot.size())
+    std::vector<BYTE> shot = host::takeScreenshot("screenshot");
+    if (shot.empty())
         return;
     for (const Placed &block : kBlocks) {
         // The centre of the block's visible part.

@@ -9,6 +9,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <vector>
+
 namespace host {
 
 inline int &passed() { static int count = 0; return count; }
@@ -99,6 +101,30 @@ inline bool rigRequest(const char *request, DWORD timeoutMs = 20000)
         Sleep(20);
     }
     return false;
+}
+
+// The rig's desktop, whose top-left corner a screenshot covers.
+const int kRigScreenWidth = 640;
+const int kRigScreenHeight = 480;
+
+// A photograph of the screen as RGB bytes, row by row; when none arrives, a failed
+// check named after what was to be seen, and no bytes.
+inline std::vector<BYTE> takeScreenshot(const char *what)
+{
+    std::vector<BYTE> shot((size_t)kRigScreenWidth * kRigScreenHeight * 3);
+    if (!rigRequest("shot")) {
+        check(false, what, "the rig did not answer the screenshot request");
+        return {};
+    }
+    FILE *file = fopen(rigPath("shot.rgb"), "rb");
+    size_t got = file ? fread(shot.data(), 1, shot.size(), file) : 0;
+    if (file)
+        fclose(file);
+    if (got != shot.size()) {
+        check(false, what, "expected a screenshot of %u bytes, got %u", (unsigned)shot.size(), (unsigned)got);
+        return {};
+    }
+    return shot;
 }
 
 } // namespace host

@@ -43,19 +43,9 @@ void drawHalves()
 // The screen's left and right halves must show these two colours.
 void checkScreen(const char *what, const PALETTEENTRY &left, const PALETTEENTRY &right)
 {
-    if (!host::rigRequest("shot")) {
-        host::check(false, what, "the rig did not answer");
+    std::vector<BYTE> shot = host::takeScreenshot(what);
+    if (shot.empty())
         return;
-    }
-    std::vector<BYTE> shot((size_t)kWidth * kHeight * 3);
-    FILE *file = fopen(host::rigPath("shot.rgb"), "rb");
-    size_t got = file ? fread(shot.data(), 1, shot.size(), file) : 0;
-    if (file)
-        fclose(file);
-    if (got != shot.size()) {
-        host::check(false, what, "screenshot of %u bytes", (unsigned)got);
-        return;
-    }
     const struct {
         int x;
         const PALETTEENTRY *colour;

@@ -10,8 +10,6 @@ using Ops = std::vector<std::string>;
 
 namespace {
 
-const HRESULT kFailure = (HRESULT)0x80004005u;
-
 TEST_F(DisplayTest, InitCreatesTheObjectAndTakesTheFullScreenExclusively)
 {
     ASSERT_EQ(DDInit(window), 0);

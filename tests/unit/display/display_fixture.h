@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+// What a platform call that a test makes fail answers (E_FAIL).
+const HRESULT kFailure = (HRESULT)0x80004005u;
+
 class DisplayTest : public ::testing::Test {
 protected:
     HWND window = reinterpret_cast<HWND>(0x1234);

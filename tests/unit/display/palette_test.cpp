@@ -10,8 +10,6 @@ using Ops = std::vector<std::string>;
 
 namespace {
 
-const HRESULT kFailure = (HRESULT)0x80004005u;
-
 struct Table {
     PALETTEENTRY entries[256];
 };

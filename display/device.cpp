@@ -31,6 +31,7 @@ void releasePrimary()
         displayState.primary = NULL;
     }
     displayState.surfaceLocked = FALSE;
+    displayState.paletteAttached = FALSE;
 }
 
 // Surfaces and the palette hang off the DirectDraw object, so they go first.
@@ -44,6 +45,24 @@ void releaseDisplay()
     }
 }
 
+// A surface lost to a mode change cannot be restored until its mode is back. Windows
+// brings the mode back when the window is activated again; Wine leaves the desktop's, so
+// the mode is set again here, but only for a window in front: setting it from behind
+// would switch the desktop of the program the user is working with.
+HRESULT restorePrimary()
+{
+    HRESULT restored = displayState.primary->Restore();
+    if (restored != DDERR_WRONGMODE || GetForegroundWindow() != displayState.window)
+        return restored;
+    if (displayState.directDraw->SetDisplayMode(displayState.modeWidth, displayState.modeHeight,
+                                                displayState.modeDepth) != DD_OK)
+        return restored;
+    restored = displayState.primary->Restore();
+    if (restored == DD_OK && displayState.paletteAttached)
+        displayState.primary->SetPalette(displayState.palette);
+    return restored;
+}
+
 } // namespace
 
 void releasePalette()
@@ -52,6 +71,7 @@ void releasePalette()
         displayState.palette->Release();
         displayState.palette = NULL;
     }
+    displayState.paletteAttached = FALSE;
 }
 
 extern "C" {
@@ -59,6 +79,7 @@ extern "C" {
 int WINAPI DDInit(HWND window)
 {
     releaseDisplay();
+    displayState.window = window;
     if (DirectDrawCreate(NULL, &displayState.directDraw, NULL) != DD_OK) {
         displayState.directDraw = NULL;
         return showError(kInitFailed);
@@ -107,7 +128,7 @@ int WINAPI DDLockSurface(void)
         return showError(kLockFailed);
     HRESULT result = displayState.primary->Lock(NULL, &displayState.surfaceDesc, DDLOCK_WAIT, NULL);
     for (int restores = 0; result == DDERR_SURFACELOST && restores < kMaxRestores; ++restores) {
-        displayState.primary->Restore();
+        restorePrimary();
         result = displayState.primary->Lock(NULL, &displayState.surfaceDesc, DDLOCK_WAIT, NULL);
     }
     if (result != DD_OK)

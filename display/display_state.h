@@ -17,6 +17,10 @@ struct DisplayState {
     DDPIXELFORMAT pixelFormat;
     // Set between a successful lock and the unlock; the copies write only then.
     BOOL surfaceLocked;
+    // The window DDInit bound the display to: the mode is set again only while it is in front.
+    HWND window;
+    // Set while the palette slot's palette is the one attached to the current primary surface.
+    BOOL paletteAttached;
 };
 
 extern DisplayState displayState;

@@ -14,9 +14,10 @@ void WINAPI DDSetPalette(const PALETTEENTRY *table)
     if (displayState.directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, const_cast<LPPALETTEENTRY>(table),
                                                &created, NULL) != DD_OK)
         return;
-    displayState.primary->SetPalette(created);
+    const HRESULT attached = displayState.primary->SetPalette(created);
     releasePalette();
     displayState.palette = created;
+    displayState.paletteAttached = attached == DD_OK;
 }
 
 void WINAPI DDSetColor(int index, const PALETTEENTRY *entry)

@@ -15,6 +15,7 @@ const BYTE kGuardValue = 0xA5;
 
 DirectDrawScript script;
 DWORD modeWidth, modeHeight, modeDepth;
+bool desktopModeShown = false;
 
 ObjectPool objects;
 
@@ -60,6 +61,7 @@ public:
     LONG pitch;
     std::vector<BYTE> memory;
     int lostLocksLeft = script.lostLocks;
+    bool lostToDesktop = false;
     FakePalette *palette = nullptr;
 
     BYTE *topRow()
@@ -97,6 +99,8 @@ public:
             --lostLocksLeft;
             return DDERR_SURFACELOST;
         }
+        if (lostToDesktop)
+            return DDERR_SURFACELOST;
         if (script.lock != DD_OK)
             return script.lock;
         desc->lpSurface = topRow();
@@ -107,7 +111,12 @@ public:
     {
         recordCall("IDirectDrawSurface::Restore", {arg(this)});
         touch();
-        return lastCallFails() ? DDERR_GENERIC : DD_OK;
+        if (lastCallFails())
+            return DDERR_GENERIC;
+        if (desktopModeShown)
+            return DDERR_WRONGMODE;
+        lostToDesktop = false;
+        return DD_OK;
     }
     HRESULT SetPalette(LPDIRECTDRAWPALETTE newPalette) override
     {
@@ -179,6 +188,7 @@ public:
         modeWidth = width;
         modeHeight = height;
         modeDepth = depth;
+        desktopModeShown = false;
         return DD_OK;
     }
     HRESULT WaitForVerticalBlank(DWORD flags, HANDLE event) override
@@ -195,6 +205,7 @@ void resetDirectDraw()
     objects.clear();
     primary = nullptr;
     modeWidth = modeHeight = modeDepth = 0;
+    desktopModeShown = false;
 }
 ResetHook directDrawReset(resetDirectDraw);
 
@@ -203,6 +214,18 @@ ResetHook directDrawReset(resetDirectDraw);
 DirectDrawScript &directDrawScript()
 {
     return script;
+}
+
+void takeDisplayAway(bool dropPalette)
+{
+    desktopModeShown = true;
+    if (!primary)
+        return;
+    primary->lostToDesktop = true;
+    if (dropPalette && primary->palette) {
+        primary->palette->Release();
+        primary->palette = nullptr;
+    }
 }
 
 int liveDirectDrawObjects()

@@ -23,6 +23,11 @@ struct DirectDrawScript {
 
 DirectDrawScript &directDrawScript();
 
+// Another program takes the display, as when the user switches away: the desktop's mode
+// comes back and the primary surface is lost. Restore then answers DDERR_WRONGMODE until
+// the host's mode is set again. With dropPalette the surface also loses its palette.
+void takeDisplayAway(bool dropPalette = false);
+
 // Objects that still hold a reference, over every object the double created.
 int liveDirectDrawObjects();
 int createdDirectDrawObjects();

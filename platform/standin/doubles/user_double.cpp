@@ -7,11 +7,13 @@ namespace {
 
 std::vector<MessageBoxShown> shown;
 HWND focusWindow = NULL;
+HWND foregroundWindow = NULL;
 
 void resetUser()
 {
     shown.clear();
     focusWindow = NULL;
+    foregroundWindow = NULL;
 }
 ResetHook userReset(resetUser);
 
@@ -25,6 +27,11 @@ const std::vector<MessageBoxShown> &messageBoxes()
 void setFocusWindow(HWND window)
 {
     focusWindow = window;
+}
+
+void setForegroundWindow(HWND window)
+{
+    foregroundWindow = window;
 }
 
 } // namespace doubles
@@ -44,4 +51,10 @@ extern "C" HWND WINAPI GetFocus(void)
 {
     recordCall("GetFocus");
     return lastCallFails() ? NULL : focusWindow;
+}
+
+extern "C" HWND WINAPI GetForegroundWindow(void)
+{
+    recordCall("GetForegroundWindow");
+    return lastCallFails() ? NULL : foregroundWindow;
 }

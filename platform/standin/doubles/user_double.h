@@ -17,5 +17,6 @@ struct MessageBoxShown {
 
 const std::vector<MessageBoxShown> &messageBoxes();
 void setFocusWindow(HWND window);
+void setForegroundWindow(HWND window);
 
 } // namespace doubles

@@ -46,6 +46,7 @@ extern "C" {
 #define MB_OK 0x00000000u
 int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 HWND WINAPI GetFocus(void);
+HWND WINAPI GetForegroundWindow(void);
 
 #ifdef __cplusplus
 }

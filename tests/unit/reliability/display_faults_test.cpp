@@ -43,6 +43,7 @@ const char *const kOperations[] = {
     "IDirectDrawPalette::SetEntries",
     "IDirectDrawPalette::GetEntries",
     "GetFocus",
+    "GetForegroundWindow",
     "MessageBoxA",
 };
 const int kModes[] = {doubles::kEveryCall, 1};

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <ddraw.h>
 
+struct DisplayBackend;
+
 struct DisplayState {
     BOOL primaryCreated;
     DWORD modeWidth;
@@ -21,12 +23,11 @@ struct DisplayState {
     HWND window;
     // Set while the palette slot's palette is the one attached to the current primary surface.
     BOOL paletteAttached;
+    // Chosen at DDInit from the settings; none means the exclusive full-screen one.
+    const DisplayBackend *backend;
 };
 
 extern DisplayState displayState;
-
-// Drops the palette reference and clears its slot.
-void releasePalette();
 
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(DDSURFACEDESC) == 108, "DDSURFACEDESC must be 108 bytes on 32-bit Windows");

@@ -2,6 +2,8 @@
 #include "data_formats.h"
 #include "input_state.h"
 
+#include "platform/settings.h"
+
 // The linker places this at the first byte of our own image: its address is our module handle.
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -14,6 +16,10 @@ typedef HRESULT(WINAPI *DirectInputCreateAEntry)(HINSTANCE, DWORD, LPDIRECTINPUT
 const char kDirectInputFile[] = "\\dinput.dll";
 const char kCreateEntryName[] = "DirectInputCreateA";
 const DWORD kDirectInputVersion = 0x0300;
+
+// An exclusive mouse hides and captures the cursor, which is wrong for a host shown in a
+// window: Keypoll.ini's [mouse] exclusive=0 (or the variable) makes it non-exclusive.
+const IntegerSetting kMouseExclusive = {"Keypoll.ini", "mouse", "exclusive", "KEYPOLL_MOUSE_EXCLUSIVE", 0, 1};
 
 // A device keeps answering lost input while another program holds it; a read gives up
 // after this many re-acquisitions instead of spinning until it comes back.
@@ -92,7 +98,8 @@ int WINAPI DI_Init(HWND window)
     }
     createDevice(sysKeyboardId, keyboardDataFormat, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, window,
                  &inputState.keyboard);
-    createDevice(sysMouseId, mouseDataFormat, DISCL_EXCLUSIVE | DISCL_FOREGROUND, window, &inputState.mouse);
+    const DWORD mouseAccess = readIntegerSetting(kMouseExclusive, 1) ? DISCL_EXCLUSIVE : DISCL_NONEXCLUSIVE;
+    createDevice(sysMouseId, mouseDataFormat, mouseAccess | DISCL_FOREGROUND, window, &inputState.mouse);
     createDevice(joystickId, joystickDataFormat, DISCL_EXCLUSIVE | DISCL_FOREGROUND, window, &inputState.joystick);
     return 0;
 }

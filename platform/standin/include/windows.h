@@ -23,6 +23,11 @@ typedef void *HANDLE;
 typedef void *HGLOBAL;
 typedef intptr_t(*FARPROC)(void);
 typedef struct IUnknown IUnknown;
+typedef intptr_t LONG_PTR;
+typedef uintptr_t UINT_PTR;
+typedef UINT_PTR WPARAM;
+typedef LONG_PTR LPARAM;
+typedef LONG_PTR LRESULT;
 
 #define WINAPI
 #define STDMETHODCALLTYPE
@@ -54,3 +59,7 @@ HWND WINAPI GetForegroundWindow(void);
 
 #include "win_module.h"
 #include "win_files.h"
+#include "win_settings.h"
+#include "win_memory.h"
+#include "win_window.h"
+#include "win_gdi.h"

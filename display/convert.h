@@ -1,0 +1,22 @@
+// The frame turned into the window's 32-bit pixels (0x00RRGGBB, as a 32-bit DIB holds them),
+// every source pixel a scale x scale square: whole pixels, no filtering.
+#pragma once
+
+#include "frame.h"
+
+// Per-byte lookups: an 8-bit pixel's colour is low[index]; a 15- or 16-bit pixel's is
+// low[its low byte] | high[its high byte], the two bytes' bits landing in separate places.
+struct ColourTables {
+    DWORD low[256];
+    DWORD high[256];
+};
+
+// One pixel by the rules themselves: the palette for 8 bits, 5- and 6-bit channels widened by
+// repeating their top bits (so 31 and 63 become 255), blue in the lowest byte otherwise.
+DWORD referenceColour(int depth, const BYTE *pixel, const PALETTEENTRY *palette);
+
+void buildColourTables(int depth, const PALETTEENTRY *palette, ColourTables *tables);
+
+// Writes frame.height * scale rows of frame.width * scale pixels from target on, targetPitch
+// bytes apart.
+void convertFrame(const Frame &frame, const ColourTables &tables, int scale, DWORD *target, LONG targetPitch);

@@ -1,0 +1,72 @@
+#include "window_placement.h"
+
+#include "windowed_state.h"
+
+namespace {
+
+RECT workAreaOf(HWND window)
+{
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
+        return RECT{0, 0, 0, 0};
+    return monitor.rcWork;
+}
+
+// The whole window around a client area of that size, frame and menu included.
+RECT windowAround(HWND window, int clientWidth, int clientHeight)
+{
+    RECT rect = {0, 0, clientWidth, clientHeight};
+    AdjustWindowRectEx(&rect, (DWORD)GetWindowLongA(window, GWL_STYLE), GetMenu(window) != NULL,
+                       (DWORD)GetWindowLongA(window, GWL_EXSTYLE));
+    return rect;
+}
+
+// Where the window starts so that it is centred, but never above or left of the work area,
+// where its caption could not be reached.
+LONG centred(LONG workStart, LONG workEnd, LONG size)
+{
+    const LONG start = workStart + (workEnd - workStart - size) / 2;
+    return start < workStart ? workStart : start;
+}
+
+} // namespace
+
+int chooseScale(HWND window, int width, int height, int requestedScale)
+{
+    int scale = requestedScale;
+    if (scale == kFitScale) {
+        const RECT work = workAreaOf(window);
+        for (scale = kMaxScale; scale > 1; --scale) {
+            if (width * scale > kMaxSide || height * scale > kMaxSide)
+                continue;
+            const RECT outer = windowAround(window, width * scale, height * scale);
+            if (outer.right - outer.left <= work.right - work.left && outer.bottom - outer.top <= work.bottom - work.top)
+                break;
+        }
+    }
+    if (width * scale > kMaxSide || height * scale > kMaxSide)
+        return 0;
+    return scale;
+}
+
+void placeWindow(HWND window, int clientWidth, int clientHeight)
+{
+    if (!windowedState.movedWindow && GetWindowRect(window, &windowedState.originalRect))
+        windowedState.movedWindow = window;
+    const RECT work = workAreaOf(window);
+    const RECT outer = windowAround(window, clientWidth, clientHeight);
+    const LONG outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
+    SetWindowPos(window, NULL, centred(work.left, work.right, outerWidth), centred(work.top, work.bottom, outerHeight),
+                 outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void restoreWindowPlacement()
+{
+    if (!windowedState.movedWindow)
+        return;
+    const RECT &rect = windowedState.originalRect;
+    SetWindowPos(windowedState.movedWindow, NULL, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    windowedState.movedWindow = NULL;
+}

@@ -1,0 +1,63 @@
+#include "settings.h"
+
+#include <string.h>
+
+// The linker places this at the first byte of our own image: its address is our module handle.
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+namespace {
+
+// Longer texts are not the small numbers a setting holds; nine digits cannot overflow an int.
+const DWORD kValueSize = 16;
+const int kMaxDigits = 9;
+
+// Digits only: no sign, no spaces, no hexadecimal.
+bool parseSetting(const char *text, const IntegerSetting &setting, int *value)
+{
+    int digits = 0, number = 0;
+    for (; text[digits] != '\0'; ++digits) {
+        if (digits == kMaxDigits || text[digits] < '0' || text[digits] > '9')
+            return false;
+        number = number * 10 + (text[digits] - '0');
+    }
+    if (digits == 0 || number < setting.lowest || number > setting.highest)
+        return false;
+    *value = number;
+    return true;
+}
+
+// A path cut short by the buffer would name another file, and one without a folder would be
+// looked up elsewhere: either way there is no settings file.
+bool pathBesideModule(const char *fileName, char *path, DWORD size)
+{
+    const DWORD length = GetModuleFileNameA(reinterpret_cast<HMODULE>(&__ImageBase), path, size);
+    if (length == 0 || length >= size)
+        return false;
+    DWORD folder = length;
+    while (folder > 0 && path[folder - 1] != '\\' && path[folder - 1] != '/')
+        --folder;
+    const size_t nameLength = strlen(fileName);
+    if (folder == 0 || nameLength >= size - folder)
+        return false;
+    memcpy(path + folder, fileName, nameLength + 1);
+    return true;
+}
+
+} // namespace
+
+int readIntegerSetting(const IntegerSetting &setting, int fallback)
+{
+    int value = fallback;
+    char path[MAX_PATH];
+    char text[kValueSize];
+    if (pathBesideModule(setting.fileName, path, sizeof path)) {
+        const DWORD length = GetPrivateProfileStringA(setting.section, setting.key, "", text, kValueSize, path);
+        // A value that filled the buffer may have been cut short.
+        if (length < kValueSize - 1)
+            parseSetting(text, setting, &value);
+    }
+    const DWORD length = GetEnvironmentVariableA(setting.variable, text, kValueSize);
+    if (length > 0 && length < kValueSize)
+        parseSetting(text, setting, &value);
+    return value;
+}

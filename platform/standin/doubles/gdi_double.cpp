@@ -1,0 +1,147 @@
+#include "gdi_double.h"
+
+#include "platform_calls.h"
+#include "window_double.h"
+
+#include <string.h>
+
+#include <map>
+#include <memory>
+
+namespace doubles {
+namespace {
+
+struct Bitmap {
+    int width, height;
+    std::vector<DWORD> pixels;
+};
+
+struct MemoryDc {
+    Bitmap *selected = nullptr;
+};
+
+std::map<HDC, std::unique_ptr<MemoryDc>> dcs;
+std::map<HBITMAP, std::unique_ptr<Bitmap>> bitmaps;
+WindowPicture picture;
+BITMAPINFOHEADER lastHeader;
+int stockBitmapTag;
+
+void resetGdi()
+{
+    dcs.clear();
+    bitmaps.clear();
+    picture = WindowPicture();
+    lastHeader = BITMAPINFOHEADER();
+}
+ResetHook gdiReset(resetGdi);
+
+HGDIOBJ stockBitmap()
+{
+    return &stockBitmapTag;
+}
+
+} // namespace
+
+const WindowPicture &windowPicture()
+{
+    return picture;
+}
+
+BITMAPINFOHEADER lastDibHeader()
+{
+    return lastHeader;
+}
+
+int liveGdiObjects()
+{
+    return (int)(dcs.size() + bitmaps.size());
+}
+
+} // namespace doubles
+
+using namespace doubles;
+
+extern "C" HDC WINAPI CreateCompatibleDC(HDC dc)
+{
+    recordCall("CreateCompatibleDC", {arg(dc)});
+    if (lastCallFails())
+        return NULL;
+    std::unique_ptr<MemoryDc> made(new MemoryDc());
+    HDC handle = reinterpret_cast<HDC>(made.get());
+    dcs[handle] = std::move(made);
+    return handle;
+}
+
+extern "C" BOOL WINAPI DeleteDC(HDC dc)
+{
+    recordCall("DeleteDC", {arg(dc)});
+    return dcs.erase(dc) ? TRUE : FALSE;
+}
+
+// Top-down 32-bit DIBs only: the only kind the display asks for.
+extern "C" HBITMAP WINAPI CreateDIBSection(HDC dc, const BITMAPINFO *info, UINT usage, void **bits, HANDLE section,
+                                          DWORD offset)
+{
+    const BITMAPINFOHEADER &header = info->bmiHeader;
+    recordCall("CreateDIBSection", {arg(dc), arg(info), usage, arg(bits), arg(section), offset});
+    lastHeader = header;
+    *bits = NULL;
+    if (lastCallFails() || header.biBitCount != 32 || header.biHeight >= 0 || header.biWidth <= 0 ||
+        header.biCompression != BI_RGB || header.biSize != sizeof(BITMAPINFOHEADER))
+        return NULL;
+    std::unique_ptr<Bitmap> made(new Bitmap{header.biWidth, -header.biHeight, {}});
+    made->pixels.assign((size_t)made->width * made->height, 0);
+    *bits = made->pixels.data();
+    HBITMAP handle = reinterpret_cast<HBITMAP>(made.get());
+    bitmaps[handle] = std::move(made);
+    return handle;
+}
+
+extern "C" HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object)
+{
+    recordCall("SelectObject", {arg(dc), arg(object)});
+    auto found = dcs.find(dc);
+    if (found == dcs.end())
+        return NULL;
+    Bitmap *previous = found->second->selected;
+    auto bitmap = bitmaps.find(reinterpret_cast<HBITMAP>(object));
+    found->second->selected = bitmap == bitmaps.end() ? nullptr : bitmap->second.get();
+    return previous ? (HGDIOBJ)previous : stockBitmap();
+}
+
+extern "C" BOOL WINAPI DeleteObject(HGDIOBJ object)
+{
+    recordCall("DeleteObject", {arg(object)});
+    HBITMAP handle = reinterpret_cast<HBITMAP>(object);
+    for (auto &dc : dcs)
+        if (dc.second->selected == reinterpret_cast<Bitmap *>(handle))
+            return FALSE; // a bitmap selected into a device context cannot be deleted
+    return bitmaps.erase(handle) ? TRUE : FALSE;
+}
+
+extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                              int sourceY, DWORD operation)
+{
+    recordCall("BitBlt", {arg(destination), (uint64_t)(int64_t)x, (uint64_t)(int64_t)y, (uint64_t)(int64_t)width,
+                          (uint64_t)(int64_t)height, arg(source), (uint64_t)(int64_t)sourceX,
+                          (uint64_t)(int64_t)sourceY, operation});
+    auto found = dcs.find(source);
+    if (lastCallFails() || destination != windowDc() || found == dcs.end() || !found->second->selected ||
+        operation != SRCCOPY || x != 0 || y != 0 || sourceX != 0 || sourceY != 0)
+        return FALSE;
+    const Bitmap &bitmap = *found->second->selected;
+    if (width > bitmap.width || height > bitmap.height)
+        return FALSE;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.resize((size_t)width * height);
+    for (int row = 0; row < height; ++row)
+        memcpy(&picture.pixels[(size_t)row * width], &bitmap.pixels[(size_t)row * bitmap.width], width * sizeof(DWORD));
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GdiFlush(void)
+{
+    recordCall("GdiFlush");
+    return TRUE;
+}

@@ -1,0 +1,22 @@
+// Scripted GDI: memory device contexts, 32-bit DIB sections in heap memory, and a window
+// whose picture is what the last BitBlts to its device context left there.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+namespace doubles {
+
+struct WindowPicture {
+    int width = 0, height = 0;
+    std::vector<DWORD> pixels;  // 0x00RRGGBB, rows top first
+    DWORD at(int x, int y) const { return pixels[(size_t)y * width + x]; }
+};
+
+const WindowPicture &windowPicture();
+// The header of the last DIB section asked for.
+BITMAPINFOHEADER lastDibHeader();
+int liveGdiObjects();  // device contexts and bitmaps not yet deleted
+
+} // namespace doubles

@@ -1,0 +1,10 @@
+// Page allocations still held.
+#pragma once
+
+#include <windows.h>
+
+namespace doubles {
+
+int liveVirtualBlocks();
+
+} // namespace doubles

@@ -1,0 +1,24 @@
+// Scripted places the libraries read settings from: their module's file name, profile files
+// by full path, and the environment. These reads go to a log of their own, so the platform
+// calls a test expects of a library with no settings stay what they were.
+#pragma once
+
+#include "platform_calls.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+namespace doubles {
+
+struct SettingsScript {
+    std::string modulePath = "C:\\games\\host\\library.dll";
+    std::map<std::string, std::string> files;  // full path -> the file's text
+    std::map<std::string, std::string> environment;
+};
+
+SettingsScript &settingsScript();
+const std::vector<PlatformCall> &settingsReads();
+
+} // namespace doubles

@@ -1,0 +1,182 @@
+#include "window_double.h"
+
+#include "platform_calls.h"
+
+namespace doubles {
+namespace {
+
+WindowScript script;
+std::vector<UINT> hostMessages;
+WNDPROC procedure = NULL;
+int windowDcTag;
+int monitorTag;
+int menuTag;
+
+LRESULT WINAPI hostWindowProcedure(HWND, UINT message, WPARAM, LPARAM)
+{
+    hostMessages.push_back(message);
+    return 0;
+}
+
+void resetWindow()
+{
+    script = WindowScript();
+    hostMessages.clear();
+    procedure = hostWindowProcedure;
+}
+ResetHook windowReset(resetWindow);
+
+} // namespace
+
+WindowScript &windowScript()
+{
+    return script;
+}
+
+HDC windowDc()
+{
+    return reinterpret_cast<HDC>(&windowDcTag);
+}
+
+LRESULT deliverMessage(HWND window, UINT message)
+{
+    return procedure(window, message, 0, 0);
+}
+
+const std::vector<UINT> &hostProcedureMessages()
+{
+    return hostMessages;
+}
+
+WNDPROC hostProcedure()
+{
+    return hostWindowProcedure;
+}
+
+} // namespace doubles
+
+using namespace doubles;
+
+extern "C" LONG WINAPI GetWindowLongA(HWND window, int index)
+{
+    recordCall("GetWindowLongA", {arg(window), (uint64_t)(int64_t)index});
+    if (lastCallFails())
+        return 0;
+    return index == GWL_STYLE ? script.style : index == GWL_EXSTYLE ? script.exStyle : 0;
+}
+
+extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index)
+{
+    recordCall("GetWindowLongPtrA", {arg(window), (uint64_t)(int64_t)index});
+    if (lastCallFails() || index != GWLP_WNDPROC)
+        return 0;
+    return (LONG_PTR)procedure;
+}
+
+extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
+{
+    recordCall("SetWindowLongPtrA", {arg(window), (uint64_t)(int64_t)index, (uint64_t)value});
+    if (lastCallFails() || index != GWLP_WNDPROC)
+        return 0;
+    WNDPROC previous = procedure;
+    procedure = (WNDPROC)value;
+    return (LONG_PTR)previous;
+}
+
+extern "C" LRESULT WINAPI CallWindowProcA(WNDPROC called, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    recordCall("CallWindowProcA", {(uint64_t)(uintptr_t)called, arg(window), message});
+    return called(window, message, wParam, lParam);
+}
+
+extern "C" HMENU WINAPI GetMenu(HWND window)
+{
+    recordCall("GetMenu", {arg(window)});
+    return script.hasMenu && !lastCallFails() ? reinterpret_cast<HMENU>(&menuTag) : NULL;
+}
+
+extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)
+{
+    recordCall("AdjustWindowRectEx", {arg(rect), style, (uint64_t)menu, exStyle});
+    if (lastCallFails())
+        return FALSE;
+    if (style != 0) {
+        rect->left += script.frame.left;
+        rect->top += script.frame.top;
+        rect->right += script.frame.right;
+        rect->bottom += script.frame.bottom;
+    }
+    if (menu)
+        rect->top -= script.menuHeight;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
+{
+    recordCall("GetWindowRect", {arg(window), arg(rect)});
+    if (lastCallFails())
+        return FALSE;
+    *rect = script.rect;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags)
+{
+    recordCall("SetWindowPos", {arg(window), arg(after), (uint64_t)(int64_t)x, (uint64_t)(int64_t)y,
+                                (uint64_t)(int64_t)width, (uint64_t)(int64_t)height, flags});
+    if (lastCallFails())
+        return FALSE;
+    script.rect = RECT{x, y, x + width, y + height};
+    return TRUE;
+}
+
+extern "C" HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags)
+{
+    recordCall("MonitorFromWindow", {arg(window), flags});
+    return reinterpret_cast<HMONITOR>(&monitorTag);
+}
+
+extern "C" BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
+{
+    recordCall("GetMonitorInfoA", {arg(monitor), arg(info)});
+    if (lastCallFails() || monitor != reinterpret_cast<HMONITOR>(&monitorTag) || info->cbSize != sizeof(MONITORINFO))
+        return FALSE;
+    info->rcMonitor = script.workArea;
+    info->rcWork = script.workArea;
+    info->dwFlags = 1;
+    return TRUE;
+}
+
+extern "C" HDC WINAPI GetDC(HWND window)
+{
+    recordCall("GetDC", {arg(window)});
+    return lastCallFails() ? NULL : windowDc();
+}
+
+extern "C" int WINAPI ReleaseDC(HWND window, HDC dc)
+{
+    recordCall("ReleaseDC", {arg(window), arg(dc)});
+    return dc == windowDc() ? 1 : 0;
+}
+
+extern "C" HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)
+{
+    recordCall("BeginPaint", {arg(window), arg(paint)});
+    *paint = PAINTSTRUCT();
+    if (lastCallFails())
+        return NULL;
+    paint->hdc = windowDc();
+    return windowDc();
+}
+
+extern "C" BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT *paint)
+{
+    recordCall("EndPaint", {arg(window), arg(paint)});
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove)
+{
+    recordCall("PeekMessageA", {arg(message), arg(window), first, last, remove});
+    return FALSE;
+}

@@ -86,7 +86,7 @@ DWORD referenceColour(int depth, const BYTE *pixel, const PALETTEENTRY *palette)
 void buildColourTables(int depth, const PALETTEENTRY *palette, ColourTables *tables)
 {
     for (int byte = 0; byte < 256; ++byte) {
-        const BYTE low[2] = {(BYTE)byte, 0}, high[2] = {0, (BYTE)byte};
+        const BYTE low[4] = {(BYTE)byte, 0, 0, 0}, high[4] = {0, (BYTE)byte, 0, 0};
         tables->low[byte] = depth == 8 || depth == 15 || depth == 16 ? referenceColour(depth, low, palette) : 0;
         tables->high[byte] = depth == 15 || depth == 16 ? referenceColour(depth, high, palette) : 0;
     }

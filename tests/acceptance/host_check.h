@@ -107,12 +107,14 @@ inline bool rigRequest(const char *request, DWORD timeoutMs = 20000)
 const int kRigScreenWidth = 640;
 const int kRigScreenHeight = 480;
 
-// A photograph of the screen as RGB bytes, row by row; when none arrives, a failed
-// check named after what was to be seen, and no bytes.
-inline std::vector<BYTE> takeScreenshot(const char *what)
+// A photograph of an area of the screen as RGB bytes, row by row; when none arrives, a
+// failed check named after what was to be seen, and no bytes.
+inline std::vector<BYTE> takeScreenshotOf(const char *what, int x, int y, int width, int height)
 {
-    std::vector<BYTE> shot((size_t)kRigScreenWidth * kRigScreenHeight * 3);
-    if (!rigRequest("shot")) {
+    std::vector<BYTE> shot((size_t)width * height * 3);
+    char request[64];
+    snprintf(request, sizeof request, "shot %dx%d+%d+%d", width, height, x, y);
+    if (!rigRequest(request)) {
         check(false, what, "the rig did not answer the screenshot request");
         return {};
     }
@@ -125,6 +127,11 @@ inline std::vector<BYTE> takeScreenshot(const char *what)
         return {};
     }
     return shot;
+}
+
+inline std::vector<BYTE> takeScreenshot(const char *what)
+{
+    return takeScreenshotOf(what, 0, 0, kRigScreenWidth, kRigScreenHeight);
 }
 
 } // namespace host

@@ -10,11 +10,13 @@ namespace {
 
 SettingsScript script;
 std::vector<PlatformCall> reads;
+std::vector<std::string> fileNames;
 
 void resetSettings()
 {
     script = SettingsScript();
     reads.clear();
+    fileNames.clear();
 }
 ResetHook settingsReset(resetSettings);
 
@@ -77,6 +79,11 @@ const std::vector<PlatformCall> &settingsReads()
     return reads;
 }
 
+const std::vector<std::string> &profileFilesRead()
+{
+    return fileNames;
+}
+
 } // namespace doubles
 
 using namespace doubles;
@@ -97,7 +104,9 @@ extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD s
 extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR buffer,
                                                  DWORD size, LPCSTR fileName)
 {
-    reads.push_back(PlatformCall{"GetPrivateProfileStringA", {arg(section), arg(key), arg(fallback), arg(buffer), size, arg(fileName)}});
+    reads.push_back(PlatformCall{"GetPrivateProfileStringA",
+                                 {arg(section), arg(key), arg(fallback), arg(buffer), size, arg(fileName)}});
+    fileNames.push_back(fileName);
     std::string value;
     auto file = script.files.find(fileName);
     if (file == script.files.end() || !profileValue(file->second, section, key, &value))

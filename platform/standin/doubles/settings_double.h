@@ -20,5 +20,7 @@ struct SettingsScript {
 
 SettingsScript &settingsScript();
 const std::vector<PlatformCall> &settingsReads();
+// The file names GetPrivateProfileStringA was given, in order.
+const std::vector<std::string> &profileFilesRead();
 
 } // namespace doubles

@@ -1,0 +1,39 @@
+// Windowed display tests: the switch on through the environment, the window's platform
+// scripted, and after each test nothing left of the frame, its bitmap or the borrowed procedure.
+#pragma once
+
+#include "display_fixture.h"
+
+#include "display/backend.h"
+#include "display/windowed_state.h"
+#include "gdi_double.h"
+#include "memory_double.h"
+#include "settings_double.h"
+#include "window_double.h"
+
+class WindowedTest : public DisplayTest {
+protected:
+    void SetUp() override
+    {
+        DisplayTest::SetUp();
+        windowedState = WindowedState();
+        doubles::settingsScript().environment["PIXWELL_WINDOWED"] = "1";
+    }
+
+    void TearDown() override
+    {
+        DisplayTest::TearDown();
+        EXPECT_EQ(doubles::liveVirtualBlocks(), 0) << "DDClose frees the frame";
+        EXPECT_EQ(doubles::liveGdiObjects(), 0) << "DDClose deletes the bitmap and its device context";
+        EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), (LONG_PTR)doubles::hostProcedure())
+            << "DDClose gives the window its own procedure back";
+    }
+
+    void setScale(const char *scale) { doubles::settingsScript().environment["PIXWELL_SCALE"] = scale; }
+
+    int count(const std::string &operation) const
+    {
+        const std::vector<std::string> ops = doubles::platformOperations();
+        return (int)std::count(ops.begin(), ops.end(), operation);
+    }
+};

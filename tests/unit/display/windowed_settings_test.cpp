@@ -1,0 +1,116 @@
+// The switch: Pixwell.ini beside the DLL, the PIXWELL_ variables over it, and anything that
+// is not a number in range ignored.
+#include "windowed_fixture.h"
+
+using doubles::settingsScript;
+
+namespace {
+
+const char kBesideModule[] = "C:\\games\\host\\Pixwell.ini";
+
+struct SwitchRow {
+    const char *name;
+    const char *file;  // Pixwell.ini beside the DLL, or none
+    const char *windowedVariable;
+    const char *scaleVariable;
+    bool windowed;
+    int scale;
+};
+
+const SwitchRow kSwitchRows[] = {
+    {"no file, no variables", nullptr, nullptr, nullptr, false, 0},
+    {"file turns it on", "[display]\nwindowed=1\n", nullptr, nullptr, true, 0},
+    {"file sets the scale", "[display]\r\nwindowed=1\r\nscale=3\r\n", nullptr, nullptr, true, 3},
+    {"names without case, blanks around", "[Display]\n Windowed = 1 \nSCALE= 2\n", nullptr, nullptr, true, 2},
+    {"file says off", "[display]\nwindowed=0\nscale=2\n", nullptr, nullptr, false, 0},
+    {"another section", "[video]\nwindowed=1\n", nullptr, nullptr, false, 0},
+    {"variable turns it on", nullptr, "1", nullptr, true, 0},
+    {"variable turns the file's off", "[display]\nwindowed=1\n", "0", nullptr, false, 0},
+    {"variable turns the file's on", "[display]\nwindowed=0\n", "1", "4", true, 4},
+    {"variable scale over the file's", "[display]\nwindowed=1\nscale=2\n", nullptr, "5", true, 5},
+    {"bad variable leaves the file's", "[display]\nwindowed=1\nscale=2\n", "yes", "x2", true, 2},
+    {"windowed=yes", "[display]\nwindowed=yes\n", nullptr, nullptr, false, 0},
+    {"windowed=2", "[display]\nwindowed=2\n", nullptr, nullptr, false, 0},
+    {"negative scale", "[display]\nwindowed=1\nscale=-2\n", nullptr, nullptr, true, 0},
+    {"scale past the largest", "[display]\nwindowed=1\nscale=17\n", nullptr, nullptr, true, 0},
+    {"scale of many digits", "[display]\nwindowed=1\nscale=4294967298\n", nullptr, nullptr, true, 0},
+    {"hexadecimal scale", "[display]\nwindowed=1\nscale=0x3\n", nullptr, nullptr, true, 0},
+    {"empty values", "[display]\nwindowed=\nscale=\n", nullptr, "", false, 0},
+    {"largest scale", "[display]\nwindowed=1\nscale=16\n", nullptr, nullptr, true, 16},
+};
+
+class SwitchTest : public DisplayTest, public ::testing::WithParamInterface<SwitchRow> {};
+
+TEST_P(SwitchTest, ChoosesTheBackendAndScale)
+{
+    const SwitchRow &row = GetParam();
+    windowedState = WindowedState();
+    if (row.file)
+        settingsScript().files[kBesideModule] = row.file;
+    if (row.windowedVariable)
+        settingsScript().environment["PIXWELL_WINDOWED"] = row.windowedVariable;
+    if (row.scaleVariable)
+        settingsScript().environment["PIXWELL_SCALE"] = row.scaleVariable;
+
+    ASSERT_EQ(DDInit(window), 0);
+    EXPECT_EQ(displayState.backend, row.windowed ? &windowedBackend : &exclusiveBackend);
+    ASSERT_EQ(doubles::platformCalls()[1].operation, "IDirectDraw::SetCooperativeLevel");
+    EXPECT_EQ(doubles::platformCalls()[1].arguments[2],
+              row.windowed ? (uint64_t)DDSCL_NORMAL : (uint64_t)(DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
+    if (row.windowed) {
+        EXPECT_EQ(windowedState.requestedScale, row.scale);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SwitchTest, ::testing::ValuesIn(kSwitchRows), [](const auto &info) {
+    std::string name;
+    for (const char *c = info.param.name; *c; ++c)
+        if (isalnum((unsigned char)*c))
+            name += *c;
+    return name;
+});
+
+TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
+{
+    settingsScript().files[kBesideModule] = "[display]\nwindowed=1\n";
+    ASSERT_EQ(DDInit(window), 0);
+
+    const doubles::PlatformCall &first = doubles::settingsReads()[0];
+    ASSERT_EQ(first.operation, "GetModuleFileNameA");
+    EXPECT_EQ(first.arguments[0], doubles::arg(&__ImageBase)) << "our own module, not the host's";
+    EXPECT_EQ(doubles::profileFilesRead(), (std::vector<std::string>{kBesideModule, kBesideModule}));
+}
+
+TEST_F(DisplayTest, ANameTheBufferCutsShortOrWithoutFolderMeansNoFile)
+{
+    const std::string tooLong = "C:\\" + std::string(300, 'd') + "\\Pixwell.dll";
+    for (const std::string &modulePath : {tooLong, std::string("Pixwell.dll"), std::string()}) {
+        SetUp();
+        settingsScript().modulePath = modulePath;
+        settingsScript().files["Pixwell.ini"] = "[display]\nwindowed=1\n";
+        ASSERT_EQ(DDInit(window), 0);
+        EXPECT_EQ(displayState.backend, &exclusiveBackend) << modulePath.size();
+        EXPECT_TRUE(doubles::profileFilesRead().empty()) << modulePath.size();
+        DDClose();
+    }
+}
+
+TEST_F(DisplayTest, AValueTooLongForTheBufferIsIgnored)
+{
+    settingsScript().files[kBesideModule] = "[display]\nwindowed=000000000000000001\n";
+    settingsScript().environment["PIXWELL_SCALE"] = "00000000000000000002";
+    ASSERT_EQ(DDInit(window), 0);
+    EXPECT_EQ(displayState.backend, &exclusiveBackend);
+}
+
+TEST_F(DisplayTest, SettingsAreReadAgainAtEachInit)
+{
+    settingsScript().environment["PIXWELL_WINDOWED"] = "1";
+    ASSERT_EQ(DDInit(window), 0);
+    EXPECT_EQ(displayState.backend, &windowedBackend);
+    settingsScript().environment["PIXWELL_WINDOWED"] = "0";
+    ASSERT_EQ(DDInit(window), 0);
+    EXPECT_EQ(displayState.backend, &exclusiveBackend);
+}
+
+} // namespace

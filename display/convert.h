@@ -1,5 +1,6 @@
-// The frame turned into the window's 32-bit pixels (0x00RRGGBB, as a 32-bit DIB holds them),
-// every source pixel a scale x scale square: whole pixels, no filtering.
+// The frame turned into the window's 32-bit pixels (0xRRGGBB, as a 32-bit DIB holds them),
+// every source pixel a scale x scale square: whole pixels, no filtering. The top byte, which
+// such a DIB leaves unused, is 0, except from a 32-bit frame, whose rows are copied as they are.
 #pragma once
 
 #include "frame.h"

@@ -29,14 +29,14 @@ const Layout *layoutOf(int depth)
 
 } // namespace
 
-bool frameDepthSupported(int depth)
+bool frameAllowed(int width, int height, int depth)
 {
-    return layoutOf(depth) != NULL;
+    return layoutOf(depth) != NULL && width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide;
 }
 
 bool allocateFrame(Frame *frame, int width, int height, int depth)
 {
-    if (!frameDepthSupported(depth) || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+    if (!frameAllowed(width, height, depth))
         return false;
     const LONG bytesPerPixel = (LONG)((depth + 1) / 8);
     const LONG pitch = (width * bytesPerPixel + kRowAlignment - 1) / kRowAlignment * kRowAlignment;

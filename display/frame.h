@@ -19,8 +19,9 @@ struct Frame {
 // and small enough that no size computed from it overflows.
 const int kMaxSide = 16384;
 
-bool frameDepthSupported(int depth);
-// False for a refused depth or size, or when the system has no memory for it.
+// A depth a full-screen mode has, and sides from 1 to kMaxSide.
+bool frameAllowed(int width, int height, int depth);
+// False for a frame not allowed, or when the system has no memory for it.
 bool allocateFrame(Frame *frame, int width, int height, int depth);
 void freeFrame(Frame *frame);
 void describeFrameFormat(const Frame &frame, DDPIXELFORMAT *format);

@@ -5,7 +5,7 @@
 #include <windows.h>
 
 // The scale asked for, or with kFitScale the largest at which the whole window fits the work
-// area (at least 1); 0 when the scaled frame would exceed kMaxSide.
+// area (at least 1); 0 when the scaled frame would exceed kMaxSide. For an allowed frame only.
 int chooseScale(HWND window, int width, int height, int requestedScale);
 // Gives the window a client area of clientWidth x clientHeight; the first time, notes where
 // it was so that restoreWindowPlacement can put it back.

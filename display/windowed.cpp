@@ -47,10 +47,12 @@ int setWindowedMode(int width, int height, int depth)
     HWND window = displayState.window;
     Frame frame = {};
     Presentation presentation = {};
-    if (!allocateFrame(&frame, width, height, depth))
+    if (!frameAllowed(width, height, depth))
         return showError(kSetModeFailed);
     const int scale = chooseScale(window, width, height, windowedState.requestedScale);
-    if (scale == 0 || !createPresentation(&presentation, width * scale, height * scale)) {
+    if (scale == 0 || !allocateFrame(&frame, width, height, depth))
+        return showError(kSetModeFailed);
+    if (!createPresentation(&presentation, width * scale, height * scale)) {
         freeFrame(&frame);
         return showError(kSetModeFailed);
     }

@@ -18,6 +18,7 @@ protected:
         DisplayTest::SetUp();
         windowedState = WindowedState();
         doubles::settingsScript().environment["PIXWELL_WINDOWED"] = "1";
+        setScale("1");
     }
 
     void TearDown() override

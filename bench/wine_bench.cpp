@@ -1,11 +1,12 @@
 // The installed Pixwell.dll's copies on the real locked primary surface (640x480 at 8 and
-// 32 bits), against the host's own memcpy of the same rows into the same surface, and its
-// plots against byte stores. Prints Markdown table rows; scripts/bench puts them in
+// 32 bits), against the host's own memcpy of the same rows into the same surface, its
+// plots against byte stores, and its windowed presentation against StretchDIBits. Prints Markdown table rows; scripts/bench puts them in
 // docs/performance.md. Each figure is the best of several rounds, the variants taking turns.
 #include "host_check.h"
 
 #include <pixwell.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -155,6 +156,113 @@ void benchmarkPlots()
                best[variant] / best[0]);
 }
 
+// Presentation in windowed mode: DDUnlockSurface (conversion, scaling, one BitBlt) against
+// StretchDIBits of the same frame into the same window, both sent to the X server the same way.
+const int kPresentRounds = 41;
+
+double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void sendToDisplay()
+{
+    MSG message;
+    PeekMessageA(&message, NULL, 0x7FFF, 0x7FFF, PM_NOREMOVE);
+}
+
+// Reading a pixel back waits for the X server to finish all drawing before it, so the
+// time counts until the picture is on the screen, not only until it was sent.
+void waitUntilShown(HDC dc)
+{
+    GetPixel(dc, 0, 0);
+}
+
+struct StretchSource {
+    BITMAPINFOHEADER header;
+    union {
+        RGBQUAD colours[256];
+        DWORD masks[3];
+    };
+};
+
+void describeForStretch(int depth, const PALETTEENTRY *palette, StretchSource *source)
+{
+    memset(source, 0, sizeof *source);
+    source->header.biSize = sizeof(BITMAPINFOHEADER);
+    source->header.biWidth = kWidth;
+    source->header.biHeight = -kHeight;
+    source->header.biPlanes = 1;
+    source->header.biBitCount = (WORD)(depth == 15 ? 16 : depth);
+    source->header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
+    if (depth == 16) {
+        source->masks[0] = 0xF800;
+        source->masks[1] = 0x07E0;
+        source->masks[2] = 0x001F;
+    }
+    if (depth == 8)
+        for (int i = 0; i < 256; ++i)
+            source->colours[i] = RGBQUAD{palette[i].peBlue, palette[i].peGreen, palette[i].peRed, 0};
+}
+
+void benchmarkPresentation(HWND window, int depth, int scale)
+{
+    char scaleText[8];
+    snprintf(scaleText, sizeof scaleText, "%d", scale);
+    SetEnvironmentVariableA("PIXWELL_WINDOWED", "1");
+    SetEnvironmentVariableA("PIXWELL_SCALE", scaleText);
+    if (DDInit(window) != 0 || DDSetGraphicsMode(kWidth, kHeight, depth) != 0) {
+        printf("| %d | x%d | no windowed mode |\n", depth, scale);
+        DDClose();
+        return;
+    }
+    PALETTEENTRY palette[256];
+    for (int i = 0; i < 256; ++i)
+        palette[i] = PALETTEENTRY{(BYTE)i, (BYTE)(i * 3), (BYTE)(255 - i), 0};
+    DDSetPalette(palette);
+    DDLockSurface();
+    BYTE *frame = (BYTE *)DDGetSurfacePointer();
+    const int pitch = DDGetSurfacePitch();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < pitch; ++x)
+            frame[y * pitch + x] = (BYTE)(x * 7 + y * 13);
+    DDUnlockSurface();
+    StretchSource source;
+    describeForStretch(depth, palette, &source);
+
+    std::vector<double> unlockTimes, stretchTimes;
+    const double tick = secondsPerTick();
+    HDC dc = GetDC(window);
+    for (int round = 0; round < kPresentRounds; ++round) {
+        host::pumpMessages();
+        LONGLONG start = now();
+        DDLockSurface();
+        DDUnlockSurface();
+        waitUntilShown(dc);
+        unlockTimes.push_back((double)(now() - start) * tick * 1e3);
+        host::pumpMessages();
+        start = now();
+        StretchDIBits(dc, 0, 0, kWidth * scale, kHeight * scale, 0, 0, kWidth, kHeight, frame,
+                      (const BITMAPINFO *)&source, DIB_RGB_COLORS, SRCCOPY);
+        sendToDisplay();
+        waitUntilShown(dc);
+        stretchTimes.push_back((double)(now() - start) * tick * 1e3);
+    }
+    ReleaseDC(window, dc);
+    DDClose();
+
+    const double best[2] = {*std::min_element(unlockTimes.begin(), unlockTimes.end()),
+                            *std::min_element(stretchTimes.begin(), stretchTimes.end())};
+    const double medians[2] = {median(unlockTimes), median(stretchTimes)};
+    const double speed = medians[1] / medians[0];
+    // Twice StretchDIBits' speed where scaling and conversion are ours; never slower at x1.
+    const double target = scale > 1 && depth != 32 ? 2.0 : 1.0;
+    printf("| %d | x%d | %.2f / %.2f | %.2f / %.2f | %.2f%s | %.1f |\n", depth, scale, best[0], medians[0], best[1],
+           medians[1], speed, mark(speed, target), target);
+    fflush(stdout);
+}
+
 } // namespace
 
 int main()
@@ -173,6 +281,14 @@ int main()
 
     printf("\n| plot into a 640x480 buffer | ns per pixel | cost against byte stores |\n|---|---:|---:|\n");
     benchmarkPlots();
+
+    printf("\n| depth | scale | DDUnlockSurface ms, best / median | StretchDIBits ms, best / median | speed against "
+           "StretchDIBits (medians) | target |\n|---:|---:|---:|---:|---:|---:|\n");
+    window = host::createHostWindow("Pixwell presentation benchmark");
+    for (int depth : {8, 16, 32})
+        for (int scale = 1; scale <= 3; ++scale)
+            benchmarkPresentation(window, depth, scale);
+    DestroyWindow(window);
     fflush(stdout);
     return 0;
 }

@@ -8,6 +8,10 @@
 
 struct DisplayBackend {
     DWORD cooperativeLevel;
+    // Whether DirectDraw is told the host's window. Under Wine, DirectDraw bound to a window
+    // takes over its drawing and every GDI blit into it became ten times slower, so the
+    // windowed backend, which only draws with GDI, keeps DirectDraw off the window.
+    BOOL bindsWindow;
     int (*setMode)(int width, int height, int depth);
     // Fills in what is known beyond the size and DDPF_RGB the export starts from.
     void (*describePixelFormat)(DDPIXELFORMAT *format);

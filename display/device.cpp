@@ -50,7 +50,9 @@ int WINAPI DDInit(HWND window)
         displayState.directDraw = NULL;
         return showError(kInitFailed);
     }
-    if (displayState.directDraw->SetCooperativeLevel(window, activeBackend().cooperativeLevel) != DD_OK)
+    const DisplayBackend &backend = activeBackend();
+    if (displayState.directDraw->SetCooperativeLevel(backend.bindsWindow ? window : NULL, backend.cooperativeLevel) !=
+        DD_OK)
         return showError(kCooperativeLevelFailed);
     return 0;
 }

@@ -142,6 +142,7 @@ void getPaletteEntry(int index, PALETTEENTRY *entry)
 
 const DisplayBackend exclusiveBackend = {
     DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE,
+    TRUE,
     setExclusiveMode,
     describePrimaryFormat,
     lockPrimary,

@@ -12,22 +12,36 @@ void sendDrawingToDisplay()
     PeekMessageA(&message, NULL, kNoMessage, kNoMessage, PM_NOREMOVE);
 }
 
-} // namespace
-
-bool createPresentation(Presentation *presentation, int width, int height)
+// A 32-bit bitmap whose rows run top first, as the frame's do.
+BITMAPINFO topDownInfo(int width, int height)
 {
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // rows top first, as the frame's
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
 
+} // namespace
+
+bool createPresentation(Presentation *presentation, const Frame &frame, int scale)
+{
     Presentation made = {};
+    made.width = frame.width * scale;
+    made.height = frame.height * scale;
+    if (frame.depth == 32 && scale == 1) {
+        made.fromFrame = TRUE;
+        made.frameInfo = topDownInfo(frame.width, frame.height);
+        *presentation = made;
+        return true;
+    }
     made.memoryDc = CreateCompatibleDC(NULL);
     if (!made.memoryDc)
         return false;
+    const BITMAPINFO info = topDownInfo(made.width, made.height);
     void *bits = NULL;
     made.bitmap = CreateDIBSection(made.memoryDc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
     if (!made.bitmap || !bits) {
@@ -38,39 +52,42 @@ bool createPresentation(Presentation *presentation, int width, int height)
     }
     made.previousBitmap = SelectObject(made.memoryDc, made.bitmap);
     made.pixels = (DWORD *)bits;
-    made.width = width;
-    made.height = height;
     *presentation = made;
     return true;
 }
 
 void destroyPresentation(Presentation *presentation)
 {
-    if (!presentation->memoryDc)
-        return;
-    SelectObject(presentation->memoryDc, presentation->previousBitmap);
-    DeleteObject(presentation->bitmap);
-    DeleteDC(presentation->memoryDc);
+    if (presentation->memoryDc) {
+        SelectObject(presentation->memoryDc, presentation->previousBitmap);
+        DeleteObject(presentation->bitmap);
+        DeleteDC(presentation->memoryDc);
+    }
     *presentation = Presentation();
 }
 
+// The bitmap is only ever read by GDI, and BitBlt has finished reading when it returns, so
+// writing it needs no GdiFlush first.
 void presentFrame(const Presentation &presentation, const Frame &frame, const ColourTables &colours, int scale,
                   HWND window)
 {
-    if (!presentation.memoryDc || !frame.pixels)
+    if (!presentation.width || !frame.pixels)
         return;
-    // GDI may still be reading the bitmap from an earlier call.
-    GdiFlush();
-    convertFrame(frame, colours, scale, presentation.pixels, presentation.width * (LONG)sizeof(DWORD));
+    if (!presentation.fromFrame)
+        convertFrame(frame, colours, scale, presentation.pixels, presentation.width * (LONG)sizeof(DWORD));
     HDC dc = GetDC(window);
     if (dc) {
-        repaintPresentation(presentation, dc);
+        repaintPresentation(presentation, frame, dc);
         ReleaseDC(window, dc);
     }
     sendDrawingToDisplay();
 }
 
-void repaintPresentation(const Presentation &presentation, HDC dc)
+void repaintPresentation(const Presentation &presentation, const Frame &frame, HDC dc)
 {
-    BitBlt(dc, 0, 0, presentation.width, presentation.height, presentation.memoryDc, 0, 0, SRCCOPY);
+    if (presentation.fromFrame)
+        StretchDIBits(dc, 0, 0, presentation.width, presentation.height, 0, 0, frame.width, frame.height, frame.pixels,
+                      &presentation.frameInfo, DIB_RGB_COLORS, SRCCOPY);
+    else
+        BitBlt(dc, 0, 0, presentation.width, presentation.height, presentation.memoryDc, 0, 0, SRCCOPY);
 }

@@ -1,23 +1,26 @@
-// Showing the frame in the window: converted and scaled into a 32-bit DIB section, then one
-// unscaled BitBlt. Measured under Wine, that beat StretchDIBits from the frame at every
-// scale above 1 and for every depth but 32 bits (docs/performance.md).
+// Showing the frame in the window. Measured under Wine (docs/performance.md): converting and
+// scaling into a 32-bit DIB section, then one unscaled BitBlt, beat StretchDIBits from the
+// frame at every scale above 1 and for 15/16 bits at any scale; a 32-bit frame at scale 1 is
+// already in the window's layout, and StretchDIBits straight from it was fastest.
 #pragma once
 
 #include "convert.h"
 
 struct Presentation {
-    HDC memoryDc;  // null while there is none
+    int width, height;  // 0 while there is no picture
+    BOOL fromFrame;     // drawn straight from the frame, with no bitmap of its own
+    BITMAPINFO frameInfo;
+    HDC memoryDc;
     HBITMAP bitmap;
     HGDIOBJ previousBitmap;
     DWORD *pixels;
-    int width, height;
 };
 
-bool createPresentation(Presentation *presentation, int width, int height);
+bool createPresentation(Presentation *presentation, const Frame &frame, int scale);
 void destroyPresentation(Presentation *presentation);
 
 // Returns once the picture is on its way to the screen, not only queued in this process.
 void presentFrame(const Presentation &presentation, const Frame &frame, const ColourTables &colours, int scale,
                   HWND window);
-// The last picture again, for a window that was covered or moved.
-void repaintPresentation(const Presentation &presentation, HDC dc);
+// The picture again, for a window that was covered or moved.
+void repaintPresentation(const Presentation &presentation, const Frame &frame, HDC dc);

@@ -8,16 +8,16 @@ LRESULT WINAPI framePaintingProcedure(HWND window, UINT message, WPARAM wParam, 
 {
     const WNDPROC original = windowedState.originalProcedure;
     const Presentation &presentation = windowedState.presentation;
-    if (message == WM_PAINT && presentation.memoryDc) {
+    if (message == WM_PAINT && presentation.width) {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
         if (dc)
-            repaintPresentation(presentation, dc);
+            repaintPresentation(presentation, windowedState.frame, dc);
         EndPaint(window, &paint);
         return 0;
     }
     // The frame covers the whole client area: erasing first would only flicker.
-    if (message == WM_ERASEBKGND && presentation.memoryDc)
+    if (message == WM_ERASEBKGND && presentation.width)
         return 1;
     if (message == WM_NCDESTROY)
         restoreWindowProcedure();

@@ -52,7 +52,7 @@ int setWindowedMode(int width, int height, int depth)
     const int scale = chooseScale(window, width, height, windowedState.requestedScale);
     if (scale == 0 || !allocateFrame(&frame, width, height, depth))
         return showError(kSetModeFailed);
-    if (!createPresentation(&presentation, width * scale, height * scale)) {
+    if (!createPresentation(&presentation, frame, scale)) {
         freeFrame(&frame);
         return showError(kSetModeFailed);
     }
@@ -146,6 +146,7 @@ void releaseWindowed()
 
 const DisplayBackend windowedBackend = {
     DDSCL_NORMAL,
+    FALSE,
     setWindowedMode,
     describeWindowedFormat,
     lockFrame,

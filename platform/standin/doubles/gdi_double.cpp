@@ -140,8 +140,22 @@ extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int heig
     return TRUE;
 }
 
-extern "C" BOOL WINAPI GdiFlush(void)
+// Unscaled top-down 32-bit sources only: the only kind the display draws straight.
+extern "C" int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
+                                    int sourceWidth, int sourceHeight, const void *bits, const BITMAPINFO *info,
+                                    UINT usage, DWORD operation)
 {
-    recordCall("GdiFlush");
-    return TRUE;
+    recordCall("StretchDIBits", {arg(dc), (uint64_t)(int64_t)x, (uint64_t)(int64_t)y, (uint64_t)(int64_t)width,
+                                 (uint64_t)(int64_t)height, (uint64_t)(int64_t)sourceX, (uint64_t)(int64_t)sourceY,
+                                 (uint64_t)(int64_t)sourceWidth, (uint64_t)(int64_t)sourceHeight, arg(bits),
+                                 arg(info), usage, operation});
+    const BITMAPINFOHEADER &header = info->bmiHeader;
+    if (lastCallFails() || dc != windowDc() || x != 0 || y != 0 || sourceX != 0 || sourceY != 0 ||
+        width != sourceWidth || height != sourceHeight || header.biBitCount != 32 || header.biWidth != width ||
+        header.biHeight != -height || usage != DIB_RGB_COLORS || operation != SRCCOPY)
+        return 0;
+    picture.width = width;
+    picture.height = height;
+    picture.pixels.assign((const DWORD *)bits, (const DWORD *)bits + (size_t)width * height);
+    return height;
 }

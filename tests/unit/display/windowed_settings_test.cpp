@@ -55,6 +55,8 @@ TEST_P(SwitchTest, ChoosesTheBackendAndScale)
     ASSERT_EQ(DDInit(window), 0);
     EXPECT_EQ(displayState.backend, row.windowed ? &windowedBackend : &exclusiveBackend);
     ASSERT_EQ(doubles::platformCalls()[1].operation, "IDirectDraw::SetCooperativeLevel");
+    EXPECT_EQ(doubles::platformCalls()[1].arguments[1], row.windowed ? 0u : doubles::arg(window))
+        << "DirectDraw bound to the window only when it owns the display";
     EXPECT_EQ(doubles::platformCalls()[1].arguments[2],
               row.windowed ? (uint64_t)DDSCL_NORMAL : (uint64_t)(DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
     if (row.windowed) {

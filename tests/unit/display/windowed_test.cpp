@@ -249,13 +249,13 @@ TEST_F(WindowedPaletteTest, UnlockShowsTheFrameAndSendsTheDrawingOnBeforeReturni
     openFrame();
     ASSERT_EQ(DDLockSurface(), 0);
     DDUnlockSurface();
-    EXPECT_EQ(platformOperations(), (Ops{"GdiFlush", "GetDC", "BitBlt", "ReleaseDC", "PeekMessageA"}));
+    EXPECT_EQ(platformOperations(), (Ops{"GetDC", "BitBlt", "ReleaseDC", "PeekMessageA"}));
     const auto &peek = platformCalls().back().arguments;
     EXPECT_EQ(peek[1], 0u) << "any window of the thread";
     EXPECT_EQ(peek[2], 0x7FFFu) << "a filter that matches no message";
     EXPECT_EQ(peek[3], 0x7FFFu);
     EXPECT_EQ(peek[4], (uint64_t)PM_NOREMOVE);
-    const auto &blit = platformCalls()[2].arguments;
+    const auto &blit = platformCalls()[1].arguments;
     EXPECT_EQ(blit[0], doubles::arg(doubles::windowDc()));
     EXPECT_EQ(blit[3], 6u);
     EXPECT_EQ(blit[4], 4u);
@@ -350,7 +350,7 @@ TEST_F(WindowedTest, TheWindowPaintsTheLastFrameItselfAndPassesEverythingElseOn)
     doubles::resetLogOnly();
 
     EXPECT_EQ(doubles::deliverMessage(window, WM_PAINT), 0);
-    EXPECT_EQ(platformOperations(), (Ops{"BeginPaint", "BitBlt", "EndPaint"}));
+    EXPECT_EQ(platformOperations(), (Ops{"BeginPaint", "StretchDIBits", "EndPaint"})) << "32 bits at x1: no copy";
     EXPECT_EQ(doubles::windowPicture().at(1, 1), 0x123456u);
     EXPECT_EQ(doubles::deliverMessage(window, WM_ERASEBKGND), 1);
     const UINT keyDown = 0x0100;
@@ -360,6 +360,29 @@ TEST_F(WindowedTest, TheWindowPaintsTheLastFrameItselfAndPassesEverythingElseOn)
     DDClose();
     doubles::deliverMessage(window, WM_PAINT);
     EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{keyDown, (UINT)WM_PAINT}));
+}
+
+TEST_F(WindowedTest, AtScaleOneA32BitFrameIsDrawnStraightAndOtherFramesThroughTheBitmap)
+{
+    const struct {
+        int depth;
+        const char *scale;
+        const char *drawing;
+        int bitmaps;
+    } rows[] = {{32, "1", "StretchDIBits", 0}, {32, "2", "BitBlt", 1}, {24, "1", "BitBlt", 1}, {8, "1", "BitBlt", 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.depth << "-bit at x" << row.scale);
+        SetUp();
+        setScale(row.scale);
+        ASSERT_EQ(DDInit(window), 0);
+        ASSERT_EQ(DDSetGraphicsMode(5, 3, row.depth), 0);
+        EXPECT_EQ(count("CreateDIBSection"), row.bitmaps);
+        doubles::resetLogOnly();
+        ASSERT_EQ(DDLockSurface(), 0);
+        DDUnlockSurface();
+        EXPECT_EQ(platformOperations(), (Ops{"GetDC", row.drawing, "ReleaseDC", "PeekMessageA"}));
+        DDClose();
+    }
 }
 
 TEST_F(WindowedTest, ADestroyedWindowGetsItsProcedureBackAtOnce)

@@ -27,11 +27,15 @@ BITMAPINFO topDownInfo(int width, int height)
 
 } // namespace
 
-bool createPresentation(Presentation *presentation, const Frame &frame, int scale)
+bool createPresentation(Presentation *presentation, const Frame &frame, int scale, HWND window)
 {
     Presentation made = {};
     made.width = frame.width * scale;
     made.height = frame.height * scale;
+    made.window = window;
+    made.windowDc = GetDC(window);
+    if (!made.windowDc)
+        return false;
     if (frame.depth == 32 && scale == 1) {
         made.fromFrame = TRUE;
         made.frameInfo = topDownInfo(frame.width, frame.height);
@@ -39,15 +43,12 @@ bool createPresentation(Presentation *presentation, const Frame &frame, int scal
         return true;
     }
     made.memoryDc = CreateCompatibleDC(NULL);
-    if (!made.memoryDc)
-        return false;
     const BITMAPINFO info = topDownInfo(made.width, made.height);
     void *bits = NULL;
-    made.bitmap = CreateDIBSection(made.memoryDc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (made.memoryDc)
+        made.bitmap = CreateDIBSection(made.memoryDc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
     if (!made.bitmap || !bits) {
-        if (made.bitmap)
-            DeleteObject(made.bitmap);
-        DeleteDC(made.memoryDc);
+        destroyPresentation(&made);
         return false;
     }
     made.previousBitmap = SelectObject(made.memoryDc, made.bitmap);
@@ -58,28 +59,26 @@ bool createPresentation(Presentation *presentation, const Frame &frame, int scal
 
 void destroyPresentation(Presentation *presentation)
 {
-    if (presentation->memoryDc) {
+    if (presentation->previousBitmap)
         SelectObject(presentation->memoryDc, presentation->previousBitmap);
+    if (presentation->bitmap)
         DeleteObject(presentation->bitmap);
+    if (presentation->memoryDc)
         DeleteDC(presentation->memoryDc);
-    }
+    if (presentation->windowDc)
+        ReleaseDC(presentation->window, presentation->windowDc);
     *presentation = Presentation();
 }
 
 // The bitmap is only ever read by GDI, and BitBlt has finished reading when it returns, so
 // writing it needs no GdiFlush first.
-void presentFrame(const Presentation &presentation, const Frame &frame, const ColourTables &colours, int scale,
-                  HWND window)
+void presentFrame(const Presentation &presentation, const Frame &frame, const ColourTables &colours, int scale)
 {
     if (!presentation.width || !frame.pixels)
         return;
     if (!presentation.fromFrame)
         convertFrame(frame, colours, scale, presentation.pixels, presentation.width * (LONG)sizeof(DWORD));
-    HDC dc = GetDC(window);
-    if (dc) {
-        repaintPresentation(presentation, frame, dc);
-        ReleaseDC(window, dc);
-    }
+    repaintPresentation(presentation, frame, presentation.windowDc);
     sendDrawingToDisplay();
 }
 

@@ -8,6 +8,9 @@
 
 struct Presentation {
     int width, height;  // 0 while there is no picture
+    // Held for the mode's life: getting it for every frame cost as much as drawing a 32-bit one.
+    HWND window;
+    HDC windowDc;
     BOOL fromFrame;     // drawn straight from the frame, with no bitmap of its own
     BITMAPINFO frameInfo;
     HDC memoryDc;
@@ -16,11 +19,10 @@ struct Presentation {
     DWORD *pixels;
 };
 
-bool createPresentation(Presentation *presentation, const Frame &frame, int scale);
+bool createPresentation(Presentation *presentation, const Frame &frame, int scale, HWND window);
 void destroyPresentation(Presentation *presentation);
 
 // Returns once the picture is on its way to the screen, not only queued in this process.
-void presentFrame(const Presentation &presentation, const Frame &frame, const ColourTables &colours, int scale,
-                  HWND window);
+void presentFrame(const Presentation &presentation, const Frame &frame, const ColourTables &colours, int scale);
 // The picture again, for a window that was covered or moved.
 void repaintPresentation(const Presentation &presentation, const Frame &frame, HDC dc);

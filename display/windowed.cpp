@@ -17,7 +17,7 @@ void present()
     if (state.frame.depth == 8 && state.paletteChanged)
         buildColourTables(8, state.palette, &state.colours);
     state.paletteChanged = FALSE;
-    presentFrame(state.presentation, state.frame, state.colours, state.scale, displayState.window);
+    presentFrame(state.presentation, state.frame, state.colours, state.scale);
 }
 
 // What a lock hands out, as a lock of a primary surface of that mode fills it in.
@@ -52,7 +52,7 @@ int setWindowedMode(int width, int height, int depth)
     const int scale = chooseScale(window, width, height, windowedState.requestedScale);
     if (scale == 0 || !allocateFrame(&frame, width, height, depth))
         return showError(kSetModeFailed);
-    if (!createPresentation(&presentation, frame, scale)) {
+    if (!createPresentation(&presentation, frame, scale, window)) {
         freeFrame(&frame);
         return showError(kSetModeFailed);
     }

@@ -8,6 +8,7 @@ namespace {
 WindowScript script;
 std::vector<UINT> hostMessages;
 WNDPROC procedure = NULL;
+int heldDcs = 0;
 int windowDcTag;
 int monitorTag;
 int menuTag;
@@ -23,6 +24,7 @@ void resetWindow()
     script = WindowScript();
     hostMessages.clear();
     procedure = hostWindowProcedure;
+    heldDcs = 0;
 }
 ResetHook windowReset(resetWindow);
 
@@ -51,6 +53,11 @@ const std::vector<UINT> &hostProcedureMessages()
 WNDPROC hostProcedure()
 {
     return hostWindowProcedure;
+}
+
+int heldWindowDcs()
+{
+    return heldDcs;
 }
 
 } // namespace doubles
@@ -150,13 +157,19 @@ extern "C" BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 extern "C" HDC WINAPI GetDC(HWND window)
 {
     recordCall("GetDC", {arg(window)});
-    return lastCallFails() ? NULL : windowDc();
+    if (lastCallFails())
+        return NULL;
+    ++heldDcs;
+    return windowDc();
 }
 
 extern "C" int WINAPI ReleaseDC(HWND window, HDC dc)
 {
     recordCall("ReleaseDC", {arg(window), arg(dc)});
-    return dc == windowDc() ? 1 : 0;
+    if (dc != windowDc() || heldDcs == 0)
+        return 0;
+    --heldDcs;
+    return 1;
 }
 
 extern "C" HDC WINAPI BeginPaint(HWND window, LPPAINTSTRUCT paint)

@@ -27,5 +27,7 @@ LRESULT deliverMessage(HWND window, UINT message);
 // The messages that reached the host's own procedure.
 const std::vector<UINT> &hostProcedureMessages();
 WNDPROC hostProcedure();
+// Device contexts GetDC handed out and ReleaseDC did not take back.
+int heldWindowDcs();
 
 } // namespace doubles

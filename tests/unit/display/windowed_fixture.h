@@ -26,6 +26,7 @@ protected:
         DisplayTest::TearDown();
         EXPECT_EQ(doubles::liveVirtualBlocks(), 0) << "DDClose frees the frame";
         EXPECT_EQ(doubles::liveGdiObjects(), 0) << "DDClose deletes the bitmap and its device context";
+        EXPECT_EQ(doubles::heldWindowDcs(), 0) << "DDClose releases the window's device context";
         EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), (LONG_PTR)doubles::hostProcedure())
             << "DDClose gives the window its own procedure back";
     }

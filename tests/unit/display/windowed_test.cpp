@@ -168,7 +168,7 @@ TEST_F(WindowedTest, ImpossibleSizesAndDepthsShowTheBoxAndKeepTheFrame)
 
 TEST_F(WindowedTest, WhenThePlatformRefusesMemoryOrBitmapTheBoxShowsAndNothingIsHeld)
 {
-    for (const char *operation : {"VirtualAlloc", "CreateCompatibleDC", "CreateDIBSection"}) {
+    for (const char *operation : {"VirtualAlloc", "GetDC", "CreateCompatibleDC", "CreateDIBSection"}) {
         SCOPED_TRACE(operation);
         SetUp();
         ASSERT_EQ(DDInit(window), 0);
@@ -177,6 +177,7 @@ TEST_F(WindowedTest, WhenThePlatformRefusesMemoryOrBitmapTheBoxShowsAndNothingIs
         EXPECT_EQ(messages(), (std::vector<std::string>{"Couldn't set display mode"}));
         EXPECT_EQ(doubles::liveVirtualBlocks(), 0);
         EXPECT_EQ(doubles::liveGdiObjects(), 0);
+        EXPECT_EQ(doubles::heldWindowDcs(), 0);
         EXPECT_EQ(DDLockSurface(), 1);
         doubles::stopFailing();
         DDClose();
@@ -249,13 +250,13 @@ TEST_F(WindowedPaletteTest, UnlockShowsTheFrameAndSendsTheDrawingOnBeforeReturni
     openFrame();
     ASSERT_EQ(DDLockSurface(), 0);
     DDUnlockSurface();
-    EXPECT_EQ(platformOperations(), (Ops{"GetDC", "BitBlt", "ReleaseDC", "PeekMessageA"}));
+    EXPECT_EQ(platformOperations(), (Ops{"BitBlt", "PeekMessageA"}));
     const auto &peek = platformCalls().back().arguments;
     EXPECT_EQ(peek[1], 0u) << "any window of the thread";
     EXPECT_EQ(peek[2], 0x7FFFu) << "a filter that matches no message";
     EXPECT_EQ(peek[3], 0x7FFFu);
     EXPECT_EQ(peek[4], (uint64_t)PM_NOREMOVE);
-    const auto &blit = platformCalls()[1].arguments;
+    const auto &blit = platformCalls()[0].arguments;
     EXPECT_EQ(blit[0], doubles::arg(doubles::windowDc()));
     EXPECT_EQ(blit[3], 6u);
     EXPECT_EQ(blit[4], 4u);
@@ -380,7 +381,7 @@ TEST_F(WindowedTest, AtScaleOneA32BitFrameIsDrawnStraightAndOtherFramesThroughTh
         doubles::resetLogOnly();
         ASSERT_EQ(DDLockSurface(), 0);
         DDUnlockSurface();
-        EXPECT_EQ(platformOperations(), (Ops{"GetDC", row.drawing, "ReleaseDC", "PeekMessageA"}));
+        EXPECT_EQ(platformOperations(), (Ops{row.drawing, "PeekMessageA"}));
         DDClose();
     }
 }

@@ -282,7 +282,12 @@ int main()
     printf("\n| plot into a 640x480 buffer | ns per pixel | cost against byte stores |\n|---|---:|---:|\n");
     benchmarkPlots();
 
-    printf("\n| depth | scale | DDUnlockSurface ms, best / median | StretchDIBits ms, best / median | speed against "
+    printf("\n### Windowed presentation under Wine: a 640x480 frame shown in a window\n\n"
+           "%d rounds, the two taking turns; each time runs until a pixel read back from the window shows the X "
+           "server has drawn it. DDUnlockSurface converts and scales the frame and draws it; StretchDIBits draws "
+           "the same frame scaled by GDI, as a host would without the library.\n\n",
+           kPresentRounds);
+    printf("| depth | scale | DDUnlockSurface ms, best / median | StretchDIBits ms, best / median | speed against "
            "StretchDIBits (medians) | target |\n|---:|---:|---:|---:|---:|---:|\n");
     window = host::createHostWindow("Pixwell presentation benchmark");
     for (int depth : {8, 16, 32})

@@ -75,9 +75,10 @@ int clamp(int value, int low, int high)
     return value < low ? low : value > high ? high : value;
 }
 
-// Asks the test rig, when there is one, to photograph the screen; returns where the
-// screenshot lands, or NULL without a rig.
-const char *requestScreenshot()
+// Asks the test rig, when there is one, to photograph the window's client area (the whole
+// screen at full screen, the scaled frame in windowed mode); returns where the screenshot
+// lands, or NULL without a rig.
+const char *requestScreenshot(HWND window)
 {
     const char *dir = getenv("RIG_DIR");
     if (!dir)
@@ -92,7 +93,11 @@ const char *requestScreenshot()
     FILE *file = fopen(pending, "wb");
     if (!file)
         return NULL;
-    fputs("shot", file);
+    RECT client = {};
+    POINT origin = {0, 0};
+    GetClientRect(window, &client);
+    ClientToScreen(window, &origin);
+    fprintf(file, "shot %ldx%ld+%ld+%ld", client.right, client.bottom, origin.x, origin.y);
     fclose(file);
     MoveFileA(pending, request);
     for (int waited = 0; waited < 20000 && GetFileAttributesA(done) == INVALID_FILE_ATTRIBUTES; waited += 20)
@@ -159,7 +164,7 @@ int main(int argc, char **argv)
         DDUnlockSurface();
     }
     printf("Shown %d frames\n", scene.frame);
-    const char *shot = frames ? requestScreenshot() : NULL;
+    const char *shot = frames ? requestScreenshot(window) : NULL;
     int failed = 0;
     if (check)
         failed = shot ? checkShownFrame(shot, frame, sprite, spritePosition(scene.frame - 1), palette) : 1;

@@ -47,7 +47,8 @@ int setWindowedMode(int width, int height, int depth)
     HWND window = displayState.window;
     Frame frame = {};
     Presentation presentation = {};
-    if (!frameAllowed(width, height, depth))
+    // Without a window there is nowhere to show the frame; GetDC would hand out the screen's.
+    if (!window || !frameAllowed(width, height, depth))
         return showError(kSetModeFailed);
     const int scale = chooseScale(window, width, height, windowedState.requestedScale);
     if (scale == 0 || !allocateFrame(&frame, width, height, depth))

@@ -166,6 +166,14 @@ TEST_F(WindowedTest, ImpossibleSizesAndDepthsShowTheBoxAndKeepTheFrame)
     }
 }
 
+TEST_F(WindowedTest, WithoutAWindowThereIsNoFrame)
+{
+    ASSERT_EQ(DDInit(NULL), 0);
+    EXPECT_EQ(DDSetGraphicsMode(320, 200, 8), 1);
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Couldn't set display mode"}));
+    EXPECT_EQ(count("GetDC"), 0);
+}
+
 TEST_F(WindowedTest, WhenThePlatformRefusesMemoryOrBitmapTheBoxShowsAndNothingIsHeld)
 {
     for (const char *operation : {"VirtualAlloc", "GetDC", "CreateCompatibleDC", "CreateDIBSection"}) {

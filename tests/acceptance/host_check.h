@@ -103,6 +103,19 @@ inline bool rigRequest(const char *request, DWORD timeoutMs = 20000)
     return false;
 }
 
+// The process's open handles. Wine answers GetProcessHandleCount with 0; there the
+// handles are counted one by one.
+inline DWORD handleCount()
+{
+    DWORD count = 0;
+    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0)
+        return count;
+    DWORD flags;
+    for (ULONG_PTR value = 4; value < 0x10000; value += 4)
+        count += GetHandleInformation((HANDLE)value, &flags) ? 1 : 0;
+    return count;
+}
+
 // The rig's desktop, whose top-left corner a screenshot covers.
 const int kRigScreenWidth = 640;
 const int kRigScreenHeight = 480;

@@ -28,22 +28,10 @@ struct Usage {
     SIZE_T workingSet;
 };
 
-// Wine answers GetProcessHandleCount with 0; there the handles are counted one by one.
-DWORD handleCount()
-{
-    DWORD count = 0;
-    if (GetProcessHandleCount(GetCurrentProcess(), &count) && count > 0)
-        return count;
-    DWORD flags;
-    for (ULONG_PTR value = 4; value < 0x10000; value += 4)
-        count += GetHandleInformation((HANDLE)value, &flags) ? 1 : 0;
-    return count;
-}
-
 Usage usageNow()
 {
     Usage usage = {};
-    usage.handles = handleCount();
+    usage.handles = host::handleCount();
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
     if (GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) {

@@ -1,0 +1,216 @@
+// The user switches to another program and back, as with Alt-Tab: a second copy of this
+// program takes the foreground with a window of its own and later hands it back. Five
+// round trips at 640x480x8 with a palette and one at 32 bits, without the host setting
+// its mode or palette again. Each trip: the focus test answers 0 away and 1 back; a key
+// held before leaving and released in the background reads up after DI_Synchronize; back
+// in front the lock works with no error box and the frame drawn then is on the screen.
+#include "host_check.h"
+
+#include <keypoll.h>
+#include <pixwell.h>
+
+#include <stdlib.h>
+
+namespace {
+
+const int kWidth = 640, kHeight = 480;
+const int kPaletteTrips = 5;
+const char kTakeForegroundFlag[] = "--take-foreground";
+const char kTakenEvent[] = "PixwellFocusTaken";
+const char kGiveBackEvent[] = "PixwellFocusGiveBack";
+const DWORD kSettleMs = 10000;
+const BYTE kKeyDown = 0x80;
+// Wine keeps a few handles for every display mode change it makes (6 measured by the
+// stress host); each trip makes two, one away and one back.
+const int kPlatformHandlesPerTrip = 2 * 6;
+const int kHandleSlack = 16;
+
+// Counts the "Error" boxes shown while it runs, pressing OK on each as a user would.
+struct ErrorBoxCounter {
+    volatile LONG boxes;
+    volatile LONG stop;
+};
+
+DWORD WINAPI dismissErrorBoxes(LPVOID parameter)
+{
+    ErrorBoxCounter *counter = (ErrorBoxCounter *)parameter;
+    while (!counter->stop) {
+        HWND box = FindWindowA("#32770", "Error");
+        if (box) {
+            InterlockedIncrement(&counter->boxes);
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            while (IsWindow(box))
+                Sleep(10);
+        }
+        Sleep(10);
+    }
+    return 0;
+}
+
+// Pumps the host's messages until the condition holds or the time is up.
+template <typename Condition>
+bool settle(Condition condition)
+{
+    for (DWORD waited = 0; waited < kSettleMs; waited += 20) {
+        host::pumpMessages();
+        if (condition())
+            return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+bool waitForEvent(HANDLE event)
+{
+    return settle([event] { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; });
+}
+
+// The other program: shows its window, takes the foreground, waits to be told, and gives
+// the foreground back to the host as the user's Alt-Tab would.
+int takeForeground(HWND hostWindow)
+{
+    HANDLE taken = OpenEventA(EVENT_MODIFY_STATE, FALSE, kTakenEvent);
+    HANDLE giveBack = OpenEventA(SYNCHRONIZE, FALSE, kGiveBackEvent);
+    if (!taken || !giveBack)
+        return 1;
+    HWND window = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                                  200, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    SetForegroundWindow(window);
+    host::pumpMessages();
+    SetEvent(taken);
+    waitForEvent(giveBack);
+    SetForegroundWindow(hostWindow);
+    // Wine leaves a host that lost its full-screen mode minimized; Windows restores it itself.
+    ShowWindow(hostWindow, SW_RESTORE);
+    host::pumpMessages();
+    DestroyWindow(window);
+    return 0;
+}
+
+HANDLE startOtherProgram(HWND hostWindow)
+{
+    char self[MAX_PATH], command[MAX_PATH + 64];
+    GetModuleFileNameA(NULL, self, sizeof self);
+    snprintf(command, sizeof command, "\"%s\" %s %llu", self, kTakeForegroundFlag,
+             (unsigned long long)(ULONG_PTR)hostWindow);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION child = {};
+    if (!CreateProcessA(self, command, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &child))
+        return NULL;
+    CloseHandle(child.hThread);
+    return child.hProcess;
+}
+
+bool keyDown()
+{
+    DI_GetKeyboard();
+    return DI_KeyDown(KEYPOLL_KEY_B) == kKeyDown;
+}
+
+// A frame of one colour, drawn once the host is back in front.
+void fillFrame(int bytesPerPixel, DWORD colour)
+{
+    BYTE *row = (BYTE *)DDGetSurfacePointer();
+    for (int y = 0; y < kHeight; ++y, row += DDGetSurfacePitch())
+        for (int x = 0; x < kWidth; ++x)
+            memcpy(row + x * bytesPerPixel, &colour, bytesPerPixel);
+}
+
+struct Trip {
+    const char *name;
+    int depth;
+    DWORD colour;     // palette index at 8 bits, 0x00RRGGBB at 32
+    BYTE red, green, blue;  // what the screen shows
+};
+
+void roundTrip(HWND window, const Trip &trip, ErrorBoxCounter *counter)
+{
+    HANDLE taken = CreateEventA(NULL, TRUE, FALSE, kTakenEvent);
+    HANDLE giveBack = CreateEventA(NULL, TRUE, FALSE, kGiveBackEvent);
+
+    host::check(host::rigRequest("xdotool keydown b") && settle(keyDown), trip.name, "b was not seen held");
+    HANDLE other = startOtherProgram(window);
+    host::check(other && waitForEvent(taken), trip.name, "the other program did not take the foreground");
+    host::check(settle([window] { return DDGotFocus(window) == 0; }), trip.name, "DDGotFocus stayed 1 while away");
+    host::check(host::rigRequest("xdotool keyup b"), trip.name, "the rig did not release b");
+
+    SetEvent(giveBack);
+    host::check(other && settle([other] { return WaitForSingleObject(other, 0) == WAIT_OBJECT_0; }), trip.name,
+                "the other program did not give the foreground back");
+    host::check(settle([window] { return DDGotFocus(window) == 1; }), trip.name, "DDGotFocus did not come back to 1");
+
+    DI_Synchronize();
+    host::check(!keyDown(), trip.name, "b still reads held after DI_Synchronize and DI_GetKeyboard");
+
+    const LONG boxesBefore = counter->boxes;
+    const int locked = DDLockSurface();
+    host::checkEqual(0, locked, trip.name);
+    if (locked == 0) {
+        fillFrame((trip.depth + 1) / 8, trip.colour);
+        DDUnlockSurface();
+    }
+    host::checkEqual(0, counter->boxes - boxesBefore, "error boxes shown by the lock");
+    DDWaitRetrace();
+    std::vector<BYTE> shot = host::takeScreenshot(trip.name);
+    if (!shot.empty()) {
+        const BYTE *centre = &shot[((size_t)(kHeight / 2) * kWidth + kWidth / 2) * 3];
+        host::check(centre[0] == trip.red && centre[1] == trip.green && centre[2] == trip.blue, trip.name,
+                    "the screen shows %02x%02x%02x, expected %02x%02x%02x", centre[0], centre[1], centre[2], trip.red,
+                    trip.green, trip.blue);
+    }
+    if (other)
+        CloseHandle(other);
+    CloseHandle(taken);
+    CloseHandle(giveBack);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 2 && !strcmp(argv[1], kTakeForegroundFlag))
+        return takeForeground((HWND)(ULONG_PTR)strtoull(argv[2], NULL, 10));
+
+    ErrorBoxCounter counter = {0, 0};
+    HANDLE watcher = CreateThread(NULL, 0, dismissErrorBoxes, &counter, 0, NULL);
+    HWND window = host::createHostWindow("Focus round trips");
+    host::checkEqual(0, DDInit(window), "DDInit");
+    host::checkEqual(0, DI_Init(window), "DI_Init");
+
+    host::checkEqual(0, DDSetGraphicsMode(kWidth, kHeight, 8), "DDSetGraphicsMode 8");
+    PALETTEENTRY palette[256];
+    for (int i = 0; i < 256; ++i)
+        palette[i] = PALETTEENTRY{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 7), 0};
+    DDSetPalette(palette);
+
+    char name[32];
+    DWORD handlesAfterFirstTrip = 0;
+    for (int trip = 1; trip <= kPaletteTrips; ++trip) {
+        const BYTE index = (BYTE)(40 * trip);
+        snprintf(name, sizeof name, "8-bit trip %d", trip);
+        roundTrip(window, Trip{name, 8, index, palette[index].peRed, palette[index].peGreen, palette[index].peBlue},
+                  &counter);
+        if (trip == 1)
+            handlesAfterFirstTrip = host::handleCount();
+    }
+    const DWORD handlesAfterLastTrip = host::handleCount();
+    printf("handles after the first trip %lu, after the last %lu\n", (unsigned long)handlesAfterFirstTrip,
+           (unsigned long)handlesAfterLastTrip);
+    host::check(handlesAfterLastTrip <= handlesAfterFirstTrip + (kPaletteTrips - 1) * kPlatformHandlesPerTrip +
+                                            kHandleSlack,
+                "handles across the trips", "%lu -> %lu", (unsigned long)handlesAfterFirstTrip,
+                (unsigned long)handlesAfterLastTrip);
+
+    host::checkEqual(0, DDSetGraphicsMode(kWidth, kHeight, 32), "DDSetGraphicsMode 32");
+    roundTrip(window, Trip{"32-bit trip", 32, 0x00C08040, 0xC0, 0x80, 0x40}, &counter);
+
+    DI_Release();
+    DDClose();
+    counter.stop = 1;
+    WaitForSingleObject(watcher, 5000);
+    CloseHandle(watcher);
+    host::checkEqual(0, counter.boxes, "error boxes shown in all");
+    DestroyWindow(window);
+    return host::summary();
+}

@@ -1,7 +1,8 @@
 // The installed Pixwell.dll's copies on the real locked primary surface (640x480 at 8 and
 // 32 bits), against the host's own memcpy of the same rows into the same surface, its
-// plots against byte stores, and its windowed presentation against StretchDIBits. Prints Markdown table rows; scripts/bench puts them in
-// docs/performance.md. Each figure is the best of several rounds, the variants taking turns.
+// plots against byte stores, and its windowed presentation against StretchDIBits. Prints
+// Markdown table rows; scripts/bench puts them in docs/performance.md. Each figure comes
+// from several rounds, the variants taking turns.
 #include "host_check.h"
 
 #include <pixwell.h>

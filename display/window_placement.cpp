@@ -41,7 +41,9 @@ int chooseScale(HWND window, int width, int height, int requestedScale)
             if (width * scale > kMaxSide || height * scale > kMaxSide)
                 continue;
             const RECT outer = windowAround(window, width * scale, height * scale);
-            if (outer.right - outer.left <= work.right - work.left && outer.bottom - outer.top <= work.bottom - work.top)
+            const bool fits = outer.right - outer.left <= work.right - work.left &&
+                              outer.bottom - outer.top <= work.bottom - work.top;
+            if (fits)
                 break;
         }
     }

@@ -48,7 +48,8 @@ bool profileValue(const std::string &text, const std::string &section, const std
             continue;
         }
         size_t equals = line.find('=');
-        if (equals != std::string::npos && sameName(current, section) && sameName(trimmed(line.substr(0, equals)), key)) {
+        if (equals != std::string::npos && sameName(current, section) &&
+            sameName(trimmed(line.substr(0, equals)), key)) {
             *value = trimmed(line.substr(equals + 1));
             return true;
         }

@@ -49,11 +49,8 @@ TEST(ConvertTest, EveryPixelBecomesAScaledSquareOfItsReferenceColour)
                         // A 32-bit DIB leaves the top byte unused: it may carry the frame's.
                         const bool inside = x < size.width * scale;
                         const DWORD got = target[(size_t)y * targetWidth + x] & (inside ? 0xFFFFFFu : ~0u);
-                        const DWORD want =
-                            inside
-                                ? referenceColour(depth, &pixels[(size_t)(y / scale) * pitch + (x / scale) * bytesPerPixel],
-                                                  scrambledPalette)
-                                : kTargetGuard;
+                        const size_t at = (size_t)(y / scale) * pitch + (size_t)(x / scale) * bytesPerPixel;
+                        const DWORD want = inside ? referenceColour(depth, &pixels[at], scrambledPalette) : kTargetGuard;
                         if (got != want && ++wrong <= 3)
                             ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << got << " for " << want;
                     }

@@ -150,7 +150,8 @@ const RefusedRow kRefused[] = {
 TEST_F(WindowedTest, ImpossibleSizesAndDepthsShowTheBoxAndKeepTheFrame)
 {
     for (const RefusedRow &row : kRefused) {
-        SCOPED_TRACE(::testing::Message() << row.width << "x" << row.height << "x" << row.depth << " at x" << row.scale);
+        SCOPED_TRACE(::testing::Message() << row.width << "x" << row.height << "x" << row.depth << " at x"
+                                          << row.scale);
         SetUp();
         setScale(row.scale);
         ASSERT_EQ(DDInit(window), 0);

@@ -26,6 +26,8 @@ const char kHostDrawsLine[] = "Drawing at ";
 const char kTakenEvent[] = "PixwellFocusTaken";
 const char kGiveBackEvent[] = "PixwellFocusGiveBack";
 const DWORD kSettleMs = 10000;
+const int kScreenLooks = 10;
+const DWORD kScreenLookPauseMs = 200;
 const BYTE kKeyDown = 0x80;
 // Wine keeps a few handles for every display mode change it makes (6 measured by the
 // stress host); each trip makes two, one away and one back.
@@ -56,15 +58,20 @@ DWORD WINAPI dismissErrorBoxes(LPVOID parameter)
 
 // Pumps the host's messages until the condition holds or the time is up.
 template <typename Condition>
-bool settle(Condition condition)
+bool settle(Condition condition, DWORD timeoutMs = kSettleMs)
 {
-    for (DWORD waited = 0; waited < kSettleMs; waited += 20) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 20) {
         host::pumpMessages();
         if (condition())
             return true;
         Sleep(20);
     }
     return false;
+}
+
+void pumpFor(DWORD ms)
+{
+    settle([] { return false; }, ms);
 }
 
 bool waitForEvent(HANDLE event)
@@ -257,13 +264,20 @@ void roundTrip(HWND window, const Trip &trip, ErrorBoxCounter *counter)
     }
     host::checkEqual(0, counter->boxes - boxesBefore, "error boxes shown by the lock");
     DDWaitRetrace();
-    std::vector<BYTE> shot = host::takeScreenshot(trip.name);
-    if (!shot.empty()) {
-        const BYTE *centre = &shot[((size_t)(kHeight / 2) * kWidth + kWidth / 2) * 3];
-        host::check(centre[0] == trip.red && centre[1] == trip.green && centre[2] == trip.blue, trip.name,
-                    "the screen shows %02x%02x%02x, expected %02x%02x%02x", centre[0], centre[1], centre[2], trip.red,
-                    trip.green, trip.blue);
+    // Wine can put a frame on the X screen a moment after the unlock: look again for a while.
+    BYTE seen[3] = {};
+    bool shown = false;
+    for (int look = 0; look < kScreenLooks && !shown; ++look) {
+        if (look > 0)
+            pumpFor(kScreenLookPauseMs);
+        std::vector<BYTE> shot = host::takeScreenshot(trip.name);
+        if (shot.empty())
+            break;
+        memcpy(seen, &shot[((size_t)(kHeight / 2) * kWidth + kWidth / 2) * 3], sizeof seen);
+        shown = seen[0] == trip.red && seen[1] == trip.green && seen[2] == trip.blue;
     }
+    host::check(shown, trip.name, "the screen shows %02x%02x%02x, expected %02x%02x%02x", seen[0], seen[1], seen[2],
+                trip.red, trip.green, trip.blue);
     if (other)
         CloseHandle(other);
     CloseHandle(taken);

@@ -20,8 +20,11 @@ function(install_library_package name def header description)
 
     install(EXPORT ${name}Targets NAMESPACE ${name}:: DESTINATION "${package_dir}")
     get_filename_component(header_name "${header}" NAME)
+    get_filename_component(msvc_lib_name "${msvc_lib}" NAME)
+    set(msvc_import_library "${CMAKE_INSTALL_LIBDIR}/${msvc_lib_name}")
     configure_package_config_file("${CMAKE_CURRENT_FUNCTION_LIST_DIR}/templates/PackageConfig.cmake.in"
-        "${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake" INSTALL_DESTINATION "${package_dir}")
+        "${CMAKE_CURRENT_BINARY_DIR}/${name}Config.cmake" INSTALL_DESTINATION "${package_dir}"
+        PATH_VARS msvc_import_library)
     # Not architecture-independent: a 64-bit host's find_package passes over the x86 package.
     write_basic_package_version_file("${CMAKE_CURRENT_BINARY_DIR}/${name}ConfigVersion.cmake"
         COMPATIBILITY SameMajorVersion)

@@ -1,8 +1,8 @@
 /* One host for every way into the release: Visual C++'s ABI (clang and lld-link against
  * the .lib files), CMake's find_package and pkg-config, each for x86 and x64. It calls
- * each library through exports of every argument size from 0 to 24 bytes, so a call
- * convention or a name that does not match shows as a failure or a crash, and ends with
- * the rig's "N passed, M failed" line. */
+ * each library, through exports of every argument-list size the libraries have (0 to 24
+ * bytes), so a call convention or a name that does not match shows as a failure or a
+ * crash, and ends with the rig's "N passed, M failed" line. */
 #include <keypoll.h>
 #include <pixwell.h>
 #include <readtrackinfo.h>

@@ -1,5 +1,7 @@
 // Native stand-in for the Win32 declarations the libraries use, so they build
-// and run in unit tests off Windows. Values are the platform's own.
+// and run in unit tests off Windows. Values are the platform's own. The public headers
+// are also compiled against it as C and C++ in clang's Visual C++ mode, where no Windows
+// SDK is at hand, so it stays valid C and keeps the platform's calling convention there.
 #pragma once
 
 #include <stddef.h>
@@ -24,7 +26,11 @@ typedef void *HGLOBAL;
 typedef intptr_t(*FARPROC)(void);
 typedef struct IUnknown IUnknown;
 
+#ifdef _WIN32
+#define WINAPI __stdcall
+#else
 #define WINAPI
+#endif
 #define STDMETHODCALLTYPE
 #define TRUE 1
 #define FALSE 0
@@ -36,7 +42,11 @@ typedef struct _GUID {
     uint16_t Data3;
     uint8_t Data4[8];
 } GUID;
+#ifdef __cplusplus
 typedef const GUID &REFGUID;
+#else
+typedef const GUID *REFGUID;
+#endif
 
 #ifdef __cplusplus
 extern "C" {

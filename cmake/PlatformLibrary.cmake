@@ -1,13 +1,21 @@
-# add_platform_library(NAME DEF file HEADER file SOURCES ... SYSTEM_LIBS ...)
+# add_platform_library(NAME DEF file HEADER file DESCRIPTION text SOURCES ... SYSTEM_LIBS ...)
 #
 # On Windows: a DLL with undecorated __stdcall exports from the .def file, our own
-# entry point and no C/C++ runtime of the compiler's, so it imports system DLLs only.
+# entry point and no C/C++ runtime of the compiler's, so it imports system DLLs only;
+# it carries a version resource naming DESCRIPTION, and installs with both kinds of
+# import library, a CMake package and a pkg-config file.
 # Elsewhere: a static library over the platform stand-in, for the unit tests.
 
 set(PROJECT_WARNINGS -Wall -Wextra -Werror)
 
+if(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/VersionResource.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/ImportLibraries.cmake)
+    include(${CMAKE_CURRENT_LIST_DIR}/LibraryPackage.cmake)
+endif()
+
 function(add_platform_library name)
-    cmake_parse_arguments(LIB "" "DEF;HEADER" "SOURCES;SYSTEM_LIBS" ${ARGN})
+    cmake_parse_arguments(LIB "" "DEF;HEADER;DESCRIPTION" "SOURCES;SYSTEM_LIBS" ${ARGN})
 
     if(WIN32)
         set(def "${LIB_DEF}")
@@ -27,15 +35,9 @@ function(add_platform_library name)
             -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-stack-protector)
         target_link_options(${name} PRIVATE -nostdlib -Wl,--kill-at -Wl,--entry=${entry} -s)
         target_link_libraries(${name} PRIVATE ${LIB_SYSTEM_LIBS} kernel32 msvcrt gcc)
-        target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/include)
-        # The linker's own import library would name the undecorated exports; hosts
-        # compiled against the header ask for Name@N, which dlltool maps to the exports.
-        add_custom_command(TARGET ${name} POST_BUILD
-            COMMAND ${CMAKE_DLLTOOL} --def "${def}" --dllname ${name}.dll --kill-at
-                    --output-lib $<TARGET_LINKER_FILE:${name}>
-            VERBATIM)
-        install(TARGETS ${name} RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
-        install(FILES "${LIB_HEADER}" DESTINATION include)
+        add_version_resource(${name} "${LIB_DESCRIPTION}")
+        add_import_libraries(${name} "${def}")
+        install_library_package(${name} "${def}" "${LIB_HEADER}" "${LIB_DESCRIPTION}")
     else()
         add_library(${name} STATIC ${LIB_SOURCES})
         target_compile_options(${name} PRIVATE ${PROJECT_WARNINGS})

@@ -132,15 +132,33 @@ int main(int argc, char **argv)
     buildPalette(palette);
     DDSetPalette(palette);
     bool haveInput = DI_Init(window) == 0;
+    printf("Drawing at %dx%d in 8 bits; Esc quits\n", kScreenWidth, kScreenHeight);
+    fflush(stdout);
 
     static BYTE frame[kScreenWidth * kScreenHeight];
     static BYTE sprite[kSpriteSize * kSpriteSize];
     drawSprite(sprite);
     SceneState scene = {0, (kScreenWidth - kPlayerSize) / 2, (kScreenHeight - kPlayerSize) / 2, 0};
 
-    for (; frames == 0 || scene.frame < frames; ++scene.frame) {
+    bool inFront = true;
+    int failed = 0;
+    while (frames == 0 || scene.frame < frames) {
         if (!pumpMessages())
             break;
+        // Away from the screen there is nothing to draw on, and a lock would only report
+        // the lost display; key states read in the meantime are stale.
+        if (!DDGotFocus(window)) {
+            if (inFront)
+                printf("Paused while another program is in front\n");
+            inFront = false;
+            WaitMessage();
+            continue;
+        }
+        if (!inFront) {
+            DI_Synchronize();
+            printf("Back in front: input synchronized\n");
+            inFront = true;
+        }
         if (haveInput) {
             DI_GetKeyboard();
             if (DI_KeyDown(KEYPOLL_KEY_ESCAPE))
@@ -156,17 +174,20 @@ int main(int argc, char **argv)
         drawScene(frame, scene);
 
         DDWaitRetrace();
-        if (DDLockSurface() != 0)
+        if (DDLockSurface() != 0) {
+            failed = 1;
             break;
+        }
         DDCopyToSurfaceMMX(0, 0, frame, kScreenWidth, kScreenHeight);
         POINT at = spritePosition(scene.frame);
         DDCopyToSurfaceMMX(at.x, at.y, sprite, kSpriteSize, kSpriteSize);
         DDUnlockSurface();
+        ++scene.frame;
     }
     printf("Shown %d frames\n", scene.frame);
+    fflush(stdout);
     const char *shot = frames ? requestScreenshot(window) : NULL;
-    int failed = 0;
-    if (check)
+    if (check && !failed)
         failed = shot ? checkShownFrame(shot, frame, sprite, spritePosition(scene.frame - 1), palette) : 1;
 
     DI_Release();

@@ -53,6 +53,12 @@ bool clipToMode(int x, int y, const void *source, int width, int height, Visible
 template <void (*copyRow)(BYTE *, const BYTE *, size_t)>
 void copyBlock(const VisibleBlock &block)
 {
+    // Rows back to back on both sides (a full-width block on a surface whose pitch is the
+    // row) are one run of bytes: one move spares the per-row start-up cost.
+    if ((ptrdiff_t)block.rowBytes == block.sourceStride && block.sourceStride == block.pitch) {
+        copyRow(block.destination, block.source, block.rowBytes * (size_t)block.rows);
+        return;
+    }
     const BYTE *source = block.source;
     BYTE *destination = block.destination;
     for (int64_t row = 0; row < block.rows; ++row) {

@@ -33,7 +33,9 @@ typedef struct KeypollJoystickState {
     BYTE rgbButtons[32];
 } KeypollJoystickState;
 
-#if defined(__cplusplus) && __cplusplus >= 201103L
+/* Visual C++ reports __cplusplus as 199711L unless /Zc:__cplusplus is given, yet has
+ * static_assert since Visual Studio 2010. */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
 #define KEYPOLL_STATIC_ASSERT(condition, text) static_assert(condition, text)
 #elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #define KEYPOLL_STATIC_ASSERT(condition, text) _Static_assert(condition, text)

@@ -17,7 +17,9 @@ typedef struct TrackInfo {
     char genre[31];
 } TrackInfo;
 
-#if defined(__cplusplus) && __cplusplus >= 201103L
+/* Visual C++ reports __cplusplus as 199711L unless /Zc:__cplusplus is given, yet has
+ * static_assert since Visual Studio 2010. */
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
 static_assert(sizeof(TrackInfo) == 160, "TrackInfo is the host's fixed 160-byte record");
 #elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 _Static_assert(sizeof(TrackInfo) == 160, "TrackInfo is the host's fixed 160-byte record");

@@ -4,6 +4,9 @@
 // its mode or palette again. Each trip: the focus test answers 0 away and 1 back; a key
 // held before leaving and released in the background reads up after DI_Synchronize; back
 // in front the lock works with no error box and the frame drawn then is on the screen.
+//
+//   focus_acceptance                          the round trips above
+//   focus_acceptance --switch-away-from CMD   the same user around another host (the demo)
 #include "host_check.h"
 
 #include <keypoll.h>
@@ -16,9 +19,15 @@ namespace {
 const int kWidth = 640, kHeight = 480;
 const int kPaletteTrips = 5;
 const char kTakeForegroundFlag[] = "--take-foreground";
+const char kSwitchAwayFromFlag[] = "--switch-away-from";
+const DWORD kHostRunsMs = 200, kAwayMs = 1000;
+// What the demo prints once its display is up.
+const char kHostDrawsLine[] = "Drawing at ";
 const char kTakenEvent[] = "PixwellFocusTaken";
 const char kGiveBackEvent[] = "PixwellFocusGiveBack";
 const DWORD kSettleMs = 10000;
+const int kScreenLooks = 10;
+const DWORD kScreenLookPauseMs = 200;
 const BYTE kKeyDown = 0x80;
 // Wine keeps a few handles for every display mode change it makes (6 measured by the
 // stress host); each trip makes two, one away and one back.
@@ -49,9 +58,9 @@ DWORD WINAPI dismissErrorBoxes(LPVOID parameter)
 
 // Pumps the host's messages until the condition holds or the time is up.
 template <typename Condition>
-bool settle(Condition condition)
+bool settle(Condition condition, DWORD timeoutMs = kSettleMs)
 {
-    for (DWORD waited = 0; waited < kSettleMs; waited += 20) {
+    for (DWORD waited = 0; waited < timeoutMs; waited += 20) {
         host::pumpMessages();
         if (condition())
             return true;
@@ -60,30 +69,94 @@ bool settle(Condition condition)
     return false;
 }
 
+void pumpFor(DWORD ms)
+{
+    settle([] { return false; }, ms);
+}
+
 bool waitForEvent(HANDLE event)
 {
     return settle([event] { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; });
 }
 
-// The other program: shows its window, takes the foreground, waits to be told, and gives
-// the foreground back to the host as the user's Alt-Tab would.
+// The other program's window, put in front of the host as the user's Alt-Tab would.
+HWND takeForegroundFromHost()
+{
+    HWND window = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
+                                  200, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    SetForegroundWindow(window);
+    host::pumpMessages();
+    return window;
+}
+
+void giveForegroundBack(HWND hostWindow, HWND window)
+{
+    SetForegroundWindow(hostWindow);
+    // Wine leaves a host that lost its full-screen mode minimized, where Windows restores it;
+    // the user restores it as a click on its taskbar button does.
+    PostMessageA(hostWindow, WM_SYSCOMMAND, SC_RESTORE, 0);
+    settle([hostWindow] {
+        GUITHREADINFO input = {};
+        input.cbSize = sizeof input;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(hostWindow, NULL), &input) && input.hwndFocus == hostWindow;
+    });
+    DestroyWindow(window);
+}
+
+// The other program of the round trips: takes the foreground, waits to be told, gives it back.
 int takeForeground(HWND hostWindow)
 {
     HANDLE taken = OpenEventA(EVENT_MODIFY_STATE, FALSE, kTakenEvent);
     HANDLE giveBack = OpenEventA(SYNCHRONIZE, FALSE, kGiveBackEvent);
     if (!taken || !giveBack)
         return 1;
-    HWND window = CreateWindowExA(0, "STATIC", "Another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300,
-                                  200, NULL, NULL, GetModuleHandleA(NULL), NULL);
-    SetForegroundWindow(window);
-    host::pumpMessages();
+    HWND window = takeForegroundFromHost();
     SetEvent(taken);
     waitForEvent(giveBack);
-    SetForegroundWindow(hostWindow);
-    // Wine leaves a host that lost its full-screen mode minimized; Windows restores it itself.
-    ShowWindow(hostWindow, SW_RESTORE);
-    host::pumpMessages();
-    DestroyWindow(window);
+    giveForegroundBack(hostWindow, window);
+    return 0;
+}
+
+HANDLE startProcess(const char *command, HANDLE output)
+{
+    char line[MAX_PATH * 2];
+    snprintf(line, sizeof line, "%s", command);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    if (output) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        startup.hStdOutput = output;
+        startup.hStdError = output;
+    }
+    PROCESS_INFORMATION child = {};
+    if (!CreateProcessA(NULL, line, NULL, NULL, output != NULL, 0, NULL, NULL, &startup, &child))
+        return NULL;
+    CloseHandle(child.hThread);
+    return child.hProcess;
+}
+
+// Passes another host's output on as this program's, and signals once that host says it draws.
+struct HostOutput {
+    HANDLE pipe;
+    HANDLE drawing;
+};
+
+DWORD WINAPI forwardHostOutput(LPVOID parameter)
+{
+    HostOutput *output = (HostOutput *)parameter;
+    std::vector<char> seen;
+    char buffer[256];
+    DWORD got;
+    while (ReadFile(output->pipe, buffer, sizeof buffer, &got, NULL) && got > 0) {
+        fwrite(buffer, 1, got, stdout);
+        fflush(stdout);
+        seen.insert(seen.end(), buffer, buffer + got);
+        seen.push_back(0);
+        if (strstr(seen.data(), kHostDrawsLine))
+            SetEvent(output->drawing);
+        seen.pop_back();
+    }
     return 0;
 }
 
@@ -93,13 +166,52 @@ HANDLE startOtherProgram(HWND hostWindow)
     GetModuleFileNameA(NULL, self, sizeof self);
     snprintf(command, sizeof command, "\"%s\" %s %llu", self, kTakeForegroundFlag,
              (unsigned long long)(ULONG_PTR)hostWindow);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION child = {};
-    if (!CreateProcessA(self, command, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &child))
-        return NULL;
-    CloseHandle(child.hThread);
-    return child.hProcess;
+    return startProcess(command, NULL);
+}
+
+bool running(HANDLE process)
+{
+    return WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+}
+
+// Plays the user around another host (the demo): once that host is in front, switches to
+// a window of its own for a while and back. The host must still be running when it comes
+// back, then finish by itself and succeed.
+int switchAwayFrom(const char *command)
+{
+    SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
+    HostOutput output = {NULL, CreateEventA(NULL, TRUE, FALSE, NULL)};
+    HANDLE hostEnd = NULL;
+    CreatePipe(&output.pipe, &hostEnd, &inherited, 0);
+    SetHandleInformation(output.pipe, HANDLE_FLAG_INHERIT, 0);
+    HANDLE hostProcess = startProcess(command, hostEnd);
+    CloseHandle(hostEnd);
+    host::check(hostProcess != NULL, "host started", "%s", command);
+    if (!hostProcess)
+        return host::summary();
+    HANDLE forwarder = CreateThread(NULL, 0, forwardHostOutput, &output, 0, NULL);
+
+    host::check(waitForEvent(output.drawing), "host drawing");
+    HWND hostWindow = GetForegroundWindow();
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hostWindow, &owner);
+    host::check(owner == GetProcessId(hostProcess), "host in front");
+    Sleep(kHostRunsMs);
+    HWND window = takeForegroundFromHost();
+    host::check(GetForegroundWindow() == window, "another program in front");
+    Sleep(kAwayMs);
+    host::check(running(hostProcess), "host still running while away");
+    giveForegroundBack(hostWindow, window);
+    host::check(settle([&] { return !running(hostProcess); }), "host finished after coming back");
+    DWORD code = 1;
+    GetExitCodeProcess(hostProcess, &code);
+    host::checkEqual(0, code, "host's exit code");
+    WaitForSingleObject(forwarder, kSettleMs);
+    CloseHandle(forwarder);
+    CloseHandle(hostProcess);
+    CloseHandle(output.pipe);
+    CloseHandle(output.drawing);
+    return host::summary();
 }
 
 bool keyDown()
@@ -152,13 +264,20 @@ void roundTrip(HWND window, const Trip &trip, ErrorBoxCounter *counter)
     }
     host::checkEqual(0, counter->boxes - boxesBefore, "error boxes shown by the lock");
     DDWaitRetrace();
-    std::vector<BYTE> shot = host::takeScreenshot(trip.name);
-    if (!shot.empty()) {
-        const BYTE *centre = &shot[((size_t)(kHeight / 2) * kWidth + kWidth / 2) * 3];
-        host::check(centre[0] == trip.red && centre[1] == trip.green && centre[2] == trip.blue, trip.name,
-                    "the screen shows %02x%02x%02x, expected %02x%02x%02x", centre[0], centre[1], centre[2], trip.red,
-                    trip.green, trip.blue);
+    // Wine can put a frame on the X screen a moment after the unlock: look again for a while.
+    BYTE seen[3] = {};
+    bool shown = false;
+    for (int look = 0; look < kScreenLooks && !shown; ++look) {
+        if (look > 0)
+            pumpFor(kScreenLookPauseMs);
+        std::vector<BYTE> shot = host::takeScreenshot(trip.name);
+        if (shot.empty())
+            break;
+        memcpy(seen, &shot[((size_t)(kHeight / 2) * kWidth + kWidth / 2) * 3], sizeof seen);
+        shown = seen[0] == trip.red && seen[1] == trip.green && seen[2] == trip.blue;
     }
+    host::check(shown, trip.name, "the screen shows %02x%02x%02x, expected %02x%02x%02x", seen[0], seen[1], seen[2],
+                trip.red, trip.green, trip.blue);
     if (other)
         CloseHandle(other);
     CloseHandle(taken);
@@ -171,6 +290,8 @@ int main(int argc, char **argv)
 {
     if (argc > 2 && !strcmp(argv[1], kTakeForegroundFlag))
         return takeForeground((HWND)(ULONG_PTR)strtoull(argv[2], NULL, 10));
+    if (argc > 2 && !strcmp(argv[1], kSwitchAwayFromFlag))
+        return switchAwayFrom(strstr(GetCommandLineA(), kSwitchAwayFromFlag) + sizeof kSwitchAwayFromFlag);
 
     ErrorBoxCounter counter = {0, 0};
     HANDLE watcher = CreateThread(NULL, 0, dismissErrorBoxes, &counter, 0, NULL);

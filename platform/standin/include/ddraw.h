@@ -59,6 +59,8 @@ typedef struct tagPALETTEENTRY {
     BYTE peFlags;
 } PALETTEENTRY, *LPPALETTEENTRY;
 
+// The interfaces are C++ classes here, for the library and its doubles; C sees the records only.
+#ifdef __cplusplus
 struct IDirectDrawPalette {
     virtual ULONG Release() = 0;
     virtual HRESULT GetEntries(DWORD flags, DWORD first, DWORD count, LPPALETTEENTRY entries) = 0;
@@ -88,3 +90,4 @@ struct IDirectDraw {
 typedef IDirectDraw *LPDIRECTDRAW;
 
 extern "C" HRESULT WINAPI DirectDrawCreate(GUID *driver, LPDIRECTDRAW *directDraw, IUnknown *outer);
+#endif

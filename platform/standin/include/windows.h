@@ -1,5 +1,7 @@
 // Native stand-in for the Win32 declarations the libraries use, so they build
-// and run in unit tests off Windows. Values are the platform's own.
+// and run in unit tests off Windows. Values are the platform's own. The public headers
+// are also compiled against it as C and C++ in clang's Visual C++ mode, where no Windows
+// SDK is at hand, so it stays valid C and keeps the platform's calling convention there.
 #pragma once
 
 #include <stddef.h>
@@ -29,7 +31,11 @@ typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
 
+#ifdef _WIN32
+#define WINAPI __stdcall
+#else
 #define WINAPI
+#endif
 #define STDMETHODCALLTYPE
 #define TRUE 1
 #define FALSE 0
@@ -41,7 +47,11 @@ typedef struct _GUID {
     uint16_t Data3;
     uint8_t Data4[8];
 } GUID;
+#ifdef __cplusplus
 typedef const GUID &REFGUID;
+#else
+typedef const GUID *REFGUID;
+#endif
 
 #ifdef __cplusplus
 extern "C" {

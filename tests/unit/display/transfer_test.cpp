@@ -83,6 +83,8 @@ struct DepthCase {
     int depth;
     int bytesPerPixel;
     bool bottomUp;
+    // 0 makes the surface's rows back to back, so full-width blocks are one run of bytes.
+    LONG pitchPadding;
 };
 
 class CopyReferenceTest : public TransferTest, public ::testing::WithParamInterface<DepthCase> {};
@@ -91,6 +93,7 @@ TEST_P(CopyReferenceTest, BothCopiesWriteExactlyTheVisiblePartOfEveryBlock)
 {
     const DepthCase &depth = GetParam();
     doubles::directDrawScript().bottomUp = depth.bottomUp;
+    doubles::directDrawScript().pitchPadding = depth.pitchPadding;
     openLocked(depth.depth);
 
     // Large enough for every pixel any of the blocks can show.
@@ -108,11 +111,15 @@ TEST_P(CopyReferenceTest, BothCopiesWriteExactlyTheVisiblePartOfEveryBlock)
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, CopyReferenceTest,
-                         ::testing::Values(DepthCase{8, 1, false}, DepthCase{16, 2, false}, DepthCase{24, 3, false},
-                                           DepthCase{32, 4, false}, DepthCase{8, 1, true}, DepthCase{32, 4, true}),
+                         ::testing::Values(DepthCase{8, 1, false, 24}, DepthCase{16, 2, false, 24},
+                                           DepthCase{24, 3, false, 24}, DepthCase{32, 4, false, 24},
+                                           DepthCase{8, 1, true, 24}, DepthCase{32, 4, true, 24},
+                                           DepthCase{8, 1, false, 0}, DepthCase{24, 3, false, 0},
+                                           DepthCase{16, 2, true, 0}),
                          [](const ::testing::TestParamInfo<DepthCase> &info) {
                              return "Depth" + std::to_string(info.param.depth) +
-                                    (info.param.bottomUp ? "NegativePitch" : "");
+                                    (info.param.bottomUp ? "NegativePitch" : "") +
+                                    (info.param.pitchPadding == 0 ? "RowsBackToBack" : "");
                          });
 
 TEST_F(TransferTest, TwoRowsLandOnePitchApartAndTheGapStaysUntouched)

@@ -1,5 +1,7 @@
 #include "presentation.h"
 
+#include <string.h>
+
 namespace {
 
 // Under Wine, GDI output reaches the X server only when the thread looks at its message queue
@@ -12,18 +14,28 @@ void sendDrawingToDisplay()
     PeekMessageA(&message, NULL, kNoMessage, kNoMessage, PM_NOREMOVE);
 }
 
-// A 32-bit bitmap whose rows run top first, as the frame's do.
-BITMAPINFO topDownInfo(int width, int height)
+// A bitmap whose rows run top first, as the frame's do.
+BITMAPINFOHEADER topDownHeader(int width, int height, int bitCount)
 {
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = width;
+    header.biHeight = -height;
+    header.biPlanes = 1;
+    header.biBitCount = (WORD)bitCount;
+    header.biCompression = BI_RGB;
+    return header;
 }
+
+// Frames whose pixels a bitmap of the same bit count reads as they are: 5-5-5 and 5-6-5 would
+// be widened by GDI's rules rather than ours.
+bool drawnStraight(const Frame &frame, int scale)
+{
+    return scale == 1 && (frame.depth == 8 || frame.depth == 24 || frame.depth == 32);
+}
+
+// A colour table entry holds blue, green, red, unused: in memory, the DWORD 0x00RRGGBB.
+static_assert(sizeof(RGBQUAD) == sizeof(DWORD), "RGBQUAD is not four bytes");
 
 } // namespace
 
@@ -36,14 +48,15 @@ bool createPresentation(Presentation *presentation, const Frame &frame, int scal
     made.windowDc = GetDC(window);
     if (!made.windowDc)
         return false;
-    if (frame.depth == 32 && scale == 1) {
+    if (drawnStraight(frame, scale)) {
         made.fromFrame = TRUE;
-        made.frameInfo = topDownInfo(frame.width, frame.height);
+        made.frameInfo.header = topDownHeader(frame.width, frame.height, frame.depth);
         *presentation = made;
         return true;
     }
     made.memoryDc = CreateCompatibleDC(NULL);
-    const BITMAPINFO info = topDownInfo(made.width, made.height);
+    BITMAPINFO info = {};
+    info.bmiHeader = topDownHeader(made.width, made.height, 32);
     void *bits = NULL;
     if (made.memoryDc)
         made.bitmap = CreateDIBSection(made.memoryDc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
@@ -72,13 +85,15 @@ void destroyPresentation(Presentation *presentation)
 
 // The bitmap is only ever read by GDI, and BitBlt has finished reading when it returns, so
 // writing it needs no GdiFlush first.
-void presentFrame(const Presentation &presentation, const Frame &frame, const ColourTables &colours, int scale)
+void presentFrame(Presentation *presentation, const Frame &frame, const ColourTables &colours, int scale)
 {
-    if (!presentation.width || !frame.pixels)
+    if (!presentation->width || !frame.pixels)
         return;
-    if (!presentation.fromFrame)
-        convertFrame(frame, colours, scale, presentation.pixels, presentation.width * (LONG)sizeof(DWORD));
-    repaintPresentation(presentation, frame, presentation.windowDc);
+    if (!presentation->fromFrame)
+        convertFrame(frame, colours, scale, presentation->pixels, presentation->width * (LONG)sizeof(DWORD));
+    else if (frame.depth == 8)
+        memcpy(presentation->frameInfo.colours, colours.low, sizeof colours.low);
+    repaintPresentation(*presentation, frame, presentation->windowDc);
     sendDrawingToDisplay();
 }
 
@@ -86,7 +101,7 @@ void repaintPresentation(const Presentation &presentation, const Frame &frame, H
 {
     if (presentation.fromFrame)
         StretchDIBits(dc, 0, 0, presentation.width, presentation.height, 0, 0, frame.width, frame.height, frame.pixels,
-                      &presentation.frameInfo, DIB_RGB_COLORS, SRCCOPY);
+                      (const BITMAPINFO *)&presentation.frameInfo, DIB_RGB_COLORS, SRCCOPY);
     else
         BitBlt(dc, 0, 0, presentation.width, presentation.height, presentation.memoryDc, 0, 0, SRCCOPY);
 }

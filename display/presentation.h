@@ -1,10 +1,16 @@
 // Showing the frame in the window. Measured under Wine (docs/performance.md): converting and
 // scaling into a 32-bit DIB section, then one unscaled BitBlt, beat StretchDIBits from the
-// frame at every scale above 1 and for 15/16 bits at any scale; a 32-bit frame at scale 1 is
-// already in the window's layout, and StretchDIBits straight from it was fastest.
+// frame at every scale above 1 and for 15/16 bits at any scale. At scale 1, StretchDIBits
+// straight from an 8-, 24- or 32-bit frame (8 bits through a colour table) was as fast or faster.
 #pragma once
 
 #include "convert.h"
+
+// A frame as a bitmap StretchDIBits reads, with room for an 8-bit frame's colours.
+struct FrameBitmapInfo {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+};
 
 struct Presentation {
     int width, height;  // 0 while there is no picture
@@ -12,7 +18,7 @@ struct Presentation {
     HWND window;
     HDC windowDc;
     BOOL fromFrame;     // drawn straight from the frame, with no bitmap of its own
-    BITMAPINFO frameInfo;
+    FrameBitmapInfo frameInfo;
     HDC memoryDc;
     HBITMAP bitmap;
     HGDIOBJ previousBitmap;
@@ -23,6 +29,6 @@ bool createPresentation(Presentation *presentation, const Frame &frame, int scal
 void destroyPresentation(Presentation *presentation);
 
 // Returns once the picture is on its way to the screen, not only queued in this process.
-void presentFrame(const Presentation &presentation, const Frame &frame, const ColourTables &colours, int scale);
+void presentFrame(Presentation *presentation, const Frame &frame, const ColourTables &colours, int scale);
 // The picture again, for a window that was covered or moved.
 void repaintPresentation(const Presentation &presentation, const Frame &frame, HDC dc);

@@ -17,7 +17,7 @@ void present()
     if (state.frame.depth == 8 && state.paletteChanged)
         buildColourTables(8, state.palette, &state.colours);
     state.paletteChanged = FALSE;
-    presentFrame(state.presentation, state.frame, state.colours, state.scale);
+    presentFrame(&state.presentation, state.frame, state.colours, state.scale);
 }
 
 // What a lock hands out, as a lock of a primary surface of that mode fills it in.

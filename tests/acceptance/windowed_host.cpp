@@ -160,7 +160,8 @@ struct Case {
     int expectedScale;
 };
 
-const Case kCases[] = {{8, "2", 2}, {15, "1", 1}, {16, "3", 3}, {24, "2", 2}, {32, "1", 1}};
+// At x1, 8, 24 and 32-bit frames are drawn straight; every other case through the scaled bitmap.
+const Case kCases[] = {{8, "2", 2}, {8, "1", 1}, {15, "1", 1}, {16, "3", 3}, {24, "2", 2}, {24, "1", 1}, {32, "1", 1}};
 
 void checkWindowedDepth(HWND window, const Case &row, const Mode &desktop)
 {

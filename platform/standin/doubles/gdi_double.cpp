@@ -140,7 +140,8 @@ extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int heig
     return TRUE;
 }
 
-// Unscaled top-down 32-bit sources only: the only kind the display draws straight.
+// Unscaled top-down sources of 8 (through the colour table after the header), 24 and 32 bits
+// only: the kinds the display draws straight. Rows start on 4-byte boundaries, as in DIBs.
 extern "C" int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY,
                                     int sourceWidth, int sourceHeight, const void *bits, const BITMAPINFO *info,
                                     UINT usage, DWORD operation)
@@ -150,12 +151,27 @@ extern "C" int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height,
                                  (uint64_t)(int64_t)sourceWidth, (uint64_t)(int64_t)sourceHeight, arg(bits),
                                  arg(info), usage, operation});
     const BITMAPINFOHEADER &header = info->bmiHeader;
+    const int bitCount = header.biBitCount;
     if (lastCallFails() || dc != windowDc() || x != 0 || y != 0 || sourceX != 0 || sourceY != 0 ||
-        width != sourceWidth || height != sourceHeight || header.biBitCount != 32 || header.biWidth != width ||
-        header.biHeight != -height || usage != DIB_RGB_COLORS || operation != SRCCOPY)
+        width != sourceWidth || height != sourceHeight || (bitCount != 8 && bitCount != 24 && bitCount != 32) ||
+        header.biWidth != width || header.biHeight != -height || header.biCompression != BI_RGB ||
+        usage != DIB_RGB_COLORS || operation != SRCCOPY)
         return 0;
+    const RGBQUAD *colours = info->bmiColors;
+    const size_t pitch = ((size_t)width * bitCount / 8 + 3) / 4 * 4;
     picture.width = width;
     picture.height = height;
-    picture.pixels.assign((const DWORD *)bits, (const DWORD *)bits + (size_t)width * height);
+    picture.pixels.resize((size_t)width * height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const BYTE *pixel = (const BYTE *)bits + row * pitch + (size_t)column * bitCount / 8;
+            DWORD colour;
+            if (bitCount == 8)
+                colour = (DWORD)colours[*pixel].rgbRed << 16 | (DWORD)colours[*pixel].rgbGreen << 8 |
+                         colours[*pixel].rgbBlue;
+            else
+                colour = (DWORD)pixel[2] << 16 | (DWORD)pixel[1] << 8 | pixel[0];
+            picture.pixels[(size_t)row * width + column] = colour;
+        }
     return height;
 }

@@ -182,7 +182,7 @@ TEST_F(WindowedTest, WhenThePlatformRefusesMemoryOrBitmapTheBoxShowsAndNothingIs
         SetUp();
         ASSERT_EQ(DDInit(window), 0);
         doubles::failOperation(operation);
-        EXPECT_EQ(DDSetGraphicsMode(320, 200, 8), 1);
+        EXPECT_EQ(DDSetGraphicsMode(320, 200, 16), 1);
         EXPECT_EQ(messages(), (std::vector<std::string>{"Couldn't set display mode"}));
         EXPECT_EQ(doubles::liveVirtualBlocks(), 0);
         EXPECT_EQ(doubles::liveGdiObjects(), 0);
@@ -220,12 +220,14 @@ class WindowedPaletteTest : public WindowedTest {
 protected:
     PALETTEENTRY table[256];
 
-    // A 3x2 8-bit frame of indices 0..5 at x2, with the palette set.
+    int scale = 2;
+
+    // A 3x2 8-bit frame of indices 0..5 at the scale, with the palette set.
     void openFrame()
     {
         for (int i = 0; i < 256; ++i)
             table[i] = paletteEntry(i);
-        setScale("2");
+        setScale(scale == 1 ? "1" : "2");
         ASSERT_EQ(DDInit(window), 0);
         ASSERT_EQ(DDSetGraphicsMode(3, 2, 8), 0);
         ASSERT_EQ(DDLockSurface(), 0);
@@ -240,11 +242,11 @@ protected:
     void expectShown(const PALETTEENTRY *entries)
     {
         const doubles::WindowPicture &picture = doubles::windowPicture();
-        ASSERT_EQ(picture.width, 6);
-        ASSERT_EQ(picture.height, 4);
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 6; ++x)
-                EXPECT_EQ(picture.at(x, y), colourOf(entries[(y / 2) * 3 + x / 2])) << x << "," << y;
+        ASSERT_EQ(picture.width, 3 * scale);
+        ASSERT_EQ(picture.height, 2 * scale);
+        for (int y = 0; y < 2 * scale; ++y)
+            for (int x = 0; x < 3 * scale; ++x)
+                EXPECT_EQ(picture.at(x, y), colourOf(entries[(y / scale) * 3 + x / scale])) << x << "," << y;
     }
 };
 
@@ -287,6 +289,22 @@ TEST_F(WindowedPaletteTest, SetColorShowsAtTheNextRetraceOnceForAllEntries)
     DDWaitRetrace();
     EXPECT_EQ(count("IDirectDraw::WaitForVerticalBlank"), 2);
     EXPECT_EQ(count("BitBlt"), 1) << "no change, nothing shown again";
+}
+
+TEST_F(WindowedPaletteTest, DrawnStraightAtScaleOneThePaletteGoesThroughTheColourTable)
+{
+    scale = 1;
+    openFrame();
+    expectShown(table);
+    table[5] = PALETTEENTRY{200, 100, 50, 0};
+    DDSetColor(5, &table[5]);
+    DDWaitRetrace();
+    EXPECT_EQ(count("StretchDIBits"), 1);
+    expectShown(table);
+    doubles::resetLogOnly();
+    doubles::deliverMessage(window, WM_PAINT);
+    EXPECT_EQ(count("StretchDIBits"), 1) << "the repaint uses the colours last shown";
+    expectShown(table);
 }
 
 TEST_F(WindowedPaletteTest, SetColorShowsAtTheNextUnlockWhenThatComesFirst)
@@ -372,14 +390,15 @@ TEST_F(WindowedTest, TheWindowPaintsTheLastFrameItselfAndPassesEverythingElseOn)
     EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{keyDown, (UINT)WM_PAINT}));
 }
 
-TEST_F(WindowedTest, AtScaleOneA32BitFrameIsDrawnStraightAndOtherFramesThroughTheBitmap)
+TEST_F(WindowedTest, AtScaleOne8And24And32BitFramesAreDrawnStraightAndOthersThroughTheBitmap)
 {
     const struct {
         int depth;
         const char *scale;
         const char *drawing;
         int bitmaps;
-    } rows[] = {{32, "1", "StretchDIBits", 0}, {32, "2", "BitBlt", 1}, {24, "1", "BitBlt", 1}, {8, "1", "BitBlt", 1}};
+    } rows[] = {{32, "1", "StretchDIBits", 0}, {24, "1", "StretchDIBits", 0}, {8, "1", "StretchDIBits", 0},
+                {32, "2", "BitBlt", 1},          {16, "1", "BitBlt", 1},          {15, "1", "BitBlt", 1}};
     for (const auto &row : rows) {
         SCOPED_TRACE(::testing::Message() << row.depth << "-bit at x" << row.scale);
         SetUp();

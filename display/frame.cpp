@@ -53,7 +53,6 @@ bool allocateFrame(Frame *frame, int width, int height, int depth)
     frame->depth = depth;
     frame->bytesPerPixel = bytesPerPixel;
     frame->pitch = pitch;
-    frame->allocatedBytes = bytes;
     return true;
 }
 

@@ -12,7 +12,6 @@ struct Frame {
     int width, height, depth;
     LONG bytesPerPixel;
     LONG pitch;
-    SIZE_T allocatedBytes;
 };
 
 // The largest side of a frame and of the window it is scaled into: far beyond any display,

@@ -35,7 +35,7 @@ TEST(ConvertTest, EveryPixelBecomesAScaledSquareOfItsReferenceColour)
                     byte = (BYTE)((seed = seed * 1103515245u + 12345u) >> 16);
                 std::vector<DWORD> convertedRow(size.width);
                 Frame frame = {pixels.data(), convertedRow.data(), size.width, size.height, depth, bytesPerPixel,
-                               pitch, 0};
+                               pitch};
 
                 ColourTables tables;
                 buildColourTables(depth, scrambledPalette, &tables);

@@ -1,6 +1,7 @@
 // The switch: Pixwell.ini beside the DLL, the PIXWELL_ variables over it, and anything that
 // is not a number in range ignored.
 #include "windowed_fixture.h"
+#include "tests/unit/row_name.h"
 
 using doubles::settingsScript;
 
@@ -64,13 +65,7 @@ TEST_P(SwitchTest, ChoosesTheBackendAndScale)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, SwitchTest, ::testing::ValuesIn(kSwitchRows), [](const auto &info) {
-    std::string name;
-    for (const char *c = info.param.name; *c; ++c)
-        if (isalnum((unsigned char)*c))
-            name += *c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Rows, SwitchTest, ::testing::ValuesIn(kSwitchRows), rowName<SwitchRow>);
 
 TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
 {

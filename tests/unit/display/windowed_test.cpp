@@ -2,6 +2,7 @@
 // depth, the window's size and place, refused sizes, what the window shows and when, clipping
 // to the frame, and the window's paint message while windowed.
 #include "windowed_fixture.h"
+#include "tests/unit/row_name.h"
 
 #include <limits.h>
 
@@ -114,13 +115,7 @@ TEST_P(PlacementTest, TheClientAreaIsTheScaledFrameCentredInTheWorkArea)
     EXPECT_EQ(doubles::lastDibHeader().biHeight, -row.clientHeight) << "rows top first";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, PlacementTest, ::testing::ValuesIn(kPlacements), [](const auto &info) {
-    std::string name;
-    for (const char *c = info.param.name; *c; ++c)
-        if (isalnum((unsigned char)*c))
-            name += *c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Rows, PlacementTest, ::testing::ValuesIn(kPlacements), rowName<PlacementRow>);
 
 TEST_F(WindowedTest, DDCloseGivesTheWindowItsPlaceBack)
 {

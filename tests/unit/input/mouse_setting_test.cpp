@@ -1,6 +1,7 @@
 // Keypoll.ini's [mouse] exclusive=0, or KEYPOLL_MOUSE_EXCLUSIVE=0, leaves the mouse to the
 // desktop: non-exclusive, still foreground. Anything else keeps it exclusive.
 #include "input_fixture.h"
+#include "tests/unit/row_name.h"
 
 #include "settings_double.h"
 
@@ -53,12 +54,6 @@ TEST_P(MouseSettingTest, SetsTheMouseLevelAndLeavesTheOthers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, MouseSettingTest, ::testing::ValuesIn(kMouseRows), [](const auto &info) {
-    std::string name;
-    for (const char *c = info.param.name; *c; ++c)
-        if (isalnum((unsigned char)*c))
-            name += *c;
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Rows, MouseSettingTest, ::testing::ValuesIn(kMouseRows), rowName<MouseRow>);
 
 } // namespace

@@ -330,6 +330,6 @@ TEST_P(DisplayFaultTest, EachFailingCallHasItsDocumentedEffectOrNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, DisplayFaultTest, ::testing::ValuesIn(kStates),
-                         reliability::rowName<State>);
+                         rowName<State>);
 
 } // namespace

@@ -282,6 +282,6 @@ TEST_P(InputFaultTest, EachFailingCallHasItsDocumentedEffectOrNone)
 }
 
 INSTANTIATE_TEST_SUITE_P(States, InputFaultTest, ::testing::ValuesIn(kStates),
-                         reliability::rowName<State>);
+                         rowName<State>);
 
 } // namespace

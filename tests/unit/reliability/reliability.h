@@ -4,10 +4,10 @@
 #pragma once
 
 #include "platform_calls.h"
+#include "tests/unit/row_name.h"
 
 #include <gtest/gtest.h>
 
-#include <ctype.h>
 #include <stdint.h>
 #include <stdlib.h>
 
@@ -109,17 +109,6 @@ inline std::string joined(const std::vector<std::string> &items)
     for (size_t i = 0; i < items.size(); ++i)
         all += (i ? ", " : "") + items[i];
     return all + "}";
-}
-
-// Test names for table rows: the letters and digits of the row's name.
-template <typename Row>
-std::string rowName(const ::testing::TestParamInfo<Row> &info)
-{
-    std::string name;
-    for (const char *c = info.param.name; *c; ++c)
-        if (isalnum((unsigned char)*c))
-            name += *c;
-    return name;
 }
 
 inline std::string seedName(const ::testing::TestParamInfo<uint64_t> &info)

@@ -184,6 +184,6 @@ TEST_P(TrackInfoFaultTest, EachFailingCallGivesZeroOrIsIgnoredAndEverythingIsGiv
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TrackInfoFaultTest, ::testing::ValuesIn(kFiles),
-                         reliability::rowName<FileKind>);
+                         rowName<FileKind>);
 
 } // namespace

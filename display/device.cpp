@@ -1,7 +1,7 @@
 // The DirectDraw object and the exports of the display's life: each hands its work to the
 // backend DDInit chose from the settings.
 #include "backend.h"
-#include "windowed_settings.h"
+#include "windowed/windowed_settings.h"
 
 #include <pixwell.h>
 

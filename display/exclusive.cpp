@@ -16,6 +16,8 @@ void releasePrimary()
         displayState.primary->Release();
         displayState.primary = NULL;
     }
+    // The address a lock handed out belongs to the released surface.
+    displayState.surfaceDesc.lpSurface = NULL;
     displayState.surfaceLocked = FALSE;
     displayState.paletteAttached = FALSE;
 }

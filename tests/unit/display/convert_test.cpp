@@ -1,6 +1,6 @@
 // Conversion and scaling against the per-pixel rules: every depth, scales 1 to 3, odd sizes,
 // rows padded on both sides, and nothing written past the rows of the target.
-#include "display/convert.h"
+#include "display/windowed/convert.h"
 
 #include <gtest/gtest.h>
 

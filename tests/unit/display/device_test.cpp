@@ -315,6 +315,16 @@ TEST_F(DisplayTest, CloseReleasesTheSurfaceThenTheObjectOnce)
     EXPECT_TRUE(displayState.primaryCreated) << "never cleared";
 }
 
+TEST_F(DisplayTest, AfterCloseThePointerOfTheReleasedSurfaceIsGone)
+{
+    openMode(640, 480, 8);
+    ASSERT_EQ(DDLockSurface(), 0);
+    ASSERT_NE(DDGetSurfacePointer(), nullptr);
+    DDUnlockSurface();
+    DDClose();
+    EXPECT_EQ(DDGetSurfacePointer(), nullptr);
+}
+
 TEST_F(DisplayTest, InitWhileOpenReleasesWhatIsHeldFirst)
 {
     openMode(640, 480, 8);

@@ -5,7 +5,7 @@
 #include "display_fixture.h"
 
 #include "display/backend.h"
-#include "display/windowed_state.h"
+#include "display/windowed/windowed_state.h"
 #include "gdi_double.h"
 #include "memory_double.h"
 #include "settings_double.h"

@@ -130,6 +130,15 @@ TEST_F(WindowedTest, DDCloseGivesTheWindowItsPlaceBack)
     EXPECT_EQ(windowScript().rect.bottom, 500);
 }
 
+TEST_F(WindowedTest, AfterCloseThePointerOfTheFreedFrameIsGone)
+{
+    openMode(320, 200, 8);
+    ASSERT_EQ(DDLockSurface(), 0);
+    ASSERT_NE(DDGetSurfacePointer(), nullptr);
+    DDClose();
+    EXPECT_EQ(DDGetSurfacePointer(), nullptr);
+}
+
 struct RefusedRow {
     int width, height, depth;
     const char *scale;

@@ -6,7 +6,7 @@
 #include "reliability.h"
 
 #include "display/display_state.h"
-#include "display/windowed_state.h"
+#include "display/windowed/windowed_state.h"
 #include "ddraw_double.h"
 #include "gdi_double.h"
 #include "memory_double.h"

@@ -1,6 +1,6 @@
 // The windowed backend: no display mode changes hands. The host draws into a frame of the
 // library's own, which every unlock (and a palette change) shows scaled in the host's window.
-#include "backend.h"
+#include "display/backend.h"
 #include "window_placement.h"
 #include "window_subclass.h"
 #include "windowed_state.h"

@@ -1,6 +1,6 @@
 #include "windowed_settings.h"
 
-#include "backend.h"
+#include "display/backend.h"
 #include "windowed_state.h"
 
 #include "platform/settings.h"

@@ -92,6 +92,11 @@ void buildColourTables(int depth, const PALETTEENTRY *palette, ColourTables *tab
     }
 }
 
+void convertFrameRow(const Frame &frame, int y, const ColourTables &tables, DWORD *row)
+{
+    rowConverter(frame.depth)(frame.pixels + (size_t)y * frame.pitch, row, frame.width, tables);
+}
+
 void convertFrame(const Frame &frame, const ColourTables &tables, int scale, DWORD *target, LONG targetPitch)
 {
     const ConvertRow convertRow = rowConverter(frame.depth);

@@ -18,6 +18,9 @@ DWORD referenceColour(int depth, const BYTE *pixel, const PALETTEENTRY *palette)
 
 void buildColourTables(int depth, const PALETTEENTRY *palette, ColourTables *tables);
 
+// One row of the frame as 0xRRGGBB pixels, frame.width of them.
+void convertFrameRow(const Frame &frame, int y, const ColourTables &tables, DWORD *row);
+
 // Writes frame.height * scale rows of frame.width * scale pixels from target on, targetPitch
 // bytes apart.
 void convertFrame(const Frame &frame, const ColourTables &tables, int scale, DWORD *target, LONG targetPitch);

@@ -29,79 +29,152 @@ BITMAPINFOHEADER topDownHeader(int width, int height, int bitCount)
 
 // Frames whose pixels a bitmap of the same bit count reads as they are: 5-5-5 and 5-6-5 would
 // be widened by GDI's rules rather than ours.
-bool drawnStraight(const Frame &frame, int scale)
+bool drawnStraight(const Frame &frame, int wholeScale)
 {
-    return scale == 1 && (frame.depth == 8 || frame.depth == 24 || frame.depth == 32);
+    return wholeScale == 1 && (frame.depth == 8 || frame.depth == 24 || frame.depth == 32);
 }
 
 // A colour table entry holds blue, green, red, unused: in memory, the DWORD 0x00RRGGBB.
 static_assert(sizeof(RGBQUAD) == sizeof(DWORD), "RGBQUAD is not four bytes");
 
-} // namespace
-
-bool createPresentation(Presentation *presentation, const Frame &frame, int scale, HWND window)
+void destroyPicture(Picture *picture)
 {
-    Presentation made = {};
-    made.width = frame.width * scale;
-    made.height = frame.height * scale;
-    made.window = window;
-    made.windowDc = GetDC(window);
-    if (!made.windowDc)
-        return false;
-    if (drawnStraight(frame, scale)) {
-        made.fromFrame = TRUE;
-        made.frameInfo.header = topDownHeader(frame.width, frame.height, frame.depth);
-        *presentation = made;
-        return true;
-    }
-    made.memoryDc = CreateCompatibleDC(NULL);
+    if (picture->previousBitmap)
+        SelectObject(picture->memoryDc, picture->previousBitmap);
+    if (picture->bitmap)
+        DeleteObject(picture->bitmap);
+    if (picture->memoryDc)
+        DeleteDC(picture->memoryDc);
+    if (picture->resamplerMemory)
+        VirtualFree(picture->resamplerMemory, 0, MEM_RELEASE);
+    *picture = Picture();
+}
+
+bool createBitmap(Picture *picture)
+{
+    picture->memoryDc = CreateCompatibleDC(NULL);
     BITMAPINFO info = {};
-    info.bmiHeader = topDownHeader(made.width, made.height, 32);
+    info.bmiHeader = topDownHeader(picture->layout.width, picture->layout.height, 32);
     void *bits = NULL;
-    if (made.memoryDc)
-        made.bitmap = CreateDIBSection(made.memoryDc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    if (!made.bitmap || !bits) {
-        destroyPresentation(&made);
+    if (picture->memoryDc)
+        picture->bitmap = CreateDIBSection(picture->memoryDc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    if (!picture->bitmap || !bits)
         return false;
-    }
-    made.previousBitmap = SelectObject(made.memoryDc, made.bitmap);
-    made.pixels = (DWORD *)bits;
-    *presentation = made;
+    picture->previousBitmap = SelectObject(picture->memoryDc, picture->bitmap);
+    picture->pixels = (DWORD *)bits;
     return true;
 }
 
-void destroyPresentation(Presentation *presentation)
+bool createResampler(Picture *picture, const Frame &frame)
 {
-    if (presentation->previousBitmap)
-        SelectObject(presentation->memoryDc, presentation->previousBitmap);
-    if (presentation->bitmap)
-        DeleteObject(presentation->bitmap);
-    if (presentation->memoryDc)
-        DeleteDC(presentation->memoryDc);
+    const PictureLayout &layout = picture->layout;
+    picture->resamplerMemory = VirtualAlloc(NULL, resamplerBytes(layout.width, layout.height),
+                                            MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!picture->resamplerMemory)
+        return false;
+    planResampler(&picture->resampler, picture->resamplerMemory, frame, layout.width, layout.height);
+    return true;
+}
+
+void paintBlack(HDC dc, int x, int y, int width, int height)
+{
+    if (width > 0 && height > 0)
+        PatBlt(dc, x, y, width, height, BLACKNESS);
+}
+
+// The client area around the picture: above, below, left and right of it.
+void paintBars(HDC dc, const PictureLayout &layout)
+{
+    const int right = layout.x + layout.width, bottom = layout.y + layout.height;
+    paintBlack(dc, 0, 0, layout.clientWidth, layout.y);
+    paintBlack(dc, 0, bottom, layout.clientWidth, layout.clientHeight - bottom);
+    paintBlack(dc, 0, layout.y, layout.x, layout.height);
+    paintBlack(dc, right, layout.y, layout.clientWidth - right, layout.height);
+}
+
+void drawPicture(const Picture &picture, const Frame &frame, HDC dc)
+{
+    const PictureLayout &layout = picture.layout;
+    if (picture.fromFrame)
+        StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, frame.width, frame.height,
+                      frame.pixels, (const BITMAPINFO *)&picture.frameInfo, DIB_RGB_COLORS, SRCCOPY);
+    else
+        BitBlt(dc, layout.x, layout.y, layout.width, layout.height, picture.memoryDc, 0, 0, SRCCOPY);
+}
+
+} // namespace
+
+bool openPresentation(Presentation *presentation, HWND window)
+{
+    *presentation = Presentation();
+    presentation->window = window;
+    presentation->windowDc = GetDC(window);
+    return presentation->windowDc != NULL;
+}
+
+bool arrangePicture(Presentation *presentation, const Frame &frame, const PictureLayout &layout)
+{
+    if (!layout.width)
+        return false;
+    Picture made = {};
+    made.layout = layout;
+    made.wholeScale = wholeScaleOf(layout, frame.width, frame.height);
+    if (drawnStraight(frame, made.wholeScale)) {
+        made.fromFrame = TRUE;
+        made.frameInfo.header = topDownHeader(frame.width, frame.height, frame.depth);
+    } else if (!createBitmap(&made) || (!made.wholeScale && !createResampler(&made, frame))) {
+        destroyPicture(&made);
+        return false;
+    }
+    destroyPicture(&presentation->picture);
+    presentation->picture = made;
+    return true;
+}
+
+void closePresentation(Presentation *presentation)
+{
+    destroyPicture(&presentation->picture);
     if (presentation->windowDc)
         ReleaseDC(presentation->window, presentation->windowDc);
     *presentation = Presentation();
 }
 
+bool hasPicture(const Presentation &presentation)
+{
+    return presentation.picture.layout.width != 0;
+}
+
 // The bitmap is only ever read by GDI, and BitBlt has finished reading when it returns, so
 // writing it needs no GdiFlush first.
-void presentFrame(Presentation *presentation, const Frame &frame, const ColourTables &colours, int scale)
+void presentFrame(Presentation *presentation, const Frame &frame, const ColourTables &colours)
 {
-    if (!presentation->width || !frame.pixels)
+    Picture &picture = presentation->picture;
+    if (!hasPicture(*presentation) || !frame.pixels)
         return;
-    if (!presentation->fromFrame)
-        convertFrame(frame, colours, scale, presentation->pixels, presentation->width * (LONG)sizeof(DWORD));
-    else if (frame.depth == 8)
-        memcpy(presentation->frameInfo.colours, colours.low, sizeof colours.low);
-    repaintPresentation(*presentation, frame, presentation->windowDc);
+    const LONG pitch = picture.layout.width * (LONG)sizeof(DWORD);
+    if (picture.fromFrame) {
+        if (frame.depth == 8)
+            memcpy(picture.frameInfo.colours, colours.low, sizeof colours.low);
+    } else if (picture.wholeScale) {
+        convertFrame(frame, colours, picture.wholeScale, picture.pixels, pitch);
+    } else {
+        resampleFrame(frame, colours, &picture.resampler, picture.layout.width, picture.layout.height,
+                      picture.pixels, pitch);
+    }
+    // The bars stay black on their own; they are painted again only when the window asks.
+    if (picture.barsShown) {
+        drawPicture(picture, frame, presentation->windowDc);
+    } else {
+        repaintPresentation(*presentation, frame, presentation->windowDc);
+        picture.barsShown = TRUE;
+    }
     sendDrawingToDisplay();
 }
 
 void repaintPresentation(const Presentation &presentation, const Frame &frame, HDC dc)
 {
-    if (presentation.fromFrame)
-        StretchDIBits(dc, 0, 0, presentation.width, presentation.height, 0, 0, frame.width, frame.height, frame.pixels,
-                      (const BITMAPINFO *)&presentation.frameInfo, DIB_RGB_COLORS, SRCCOPY);
-    else
-        BitBlt(dc, 0, 0, presentation.width, presentation.height, presentation.memoryDc, 0, 0, SRCCOPY);
+    if (!hasPicture(presentation))
+        return;
+    drawPicture(presentation.picture, frame, dc);
+    paintBars(dc, presentation.picture.layout);
 }

@@ -4,21 +4,20 @@
 
 namespace {
 
-RECT workAreaOf(HWND window)
+MONITORINFO monitorOf(HWND window)
 {
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof monitor;
     if (!GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor))
-        return RECT{0, 0, 0, 0};
-    return monitor.rcWork;
+        monitor.rcMonitor = monitor.rcWork = RECT{0, 0, 0, 0};
+    return monitor;
 }
 
 // The whole window around a client area of that size, frame and menu included.
-RECT windowAround(HWND window, int clientWidth, int clientHeight)
+RECT windowAround(HWND window, int clientWidth, int clientHeight, LONG style, LONG exStyle)
 {
     RECT rect = {0, 0, clientWidth, clientHeight};
-    AdjustWindowRectEx(&rect, (DWORD)GetWindowLongA(window, GWL_STYLE), GetMenu(window) != NULL,
-                       (DWORD)GetWindowLongA(window, GWL_EXSTYLE));
+    AdjustWindowRectEx(&rect, (DWORD)style, GetMenu(window) != NULL, (DWORD)exStyle);
     return rect;
 }
 
@@ -32,15 +31,15 @@ LONG centred(LONG workStart, LONG workEnd, LONG size)
 
 } // namespace
 
-int chooseScale(HWND window, int width, int height, int requestedScale)
+int chooseScale(HWND window, int width, int height, int requestedScale, LONG style, LONG exStyle)
 {
     int scale = requestedScale;
     if (scale == kFitScale) {
-        const RECT work = workAreaOf(window);
+        const RECT work = monitorOf(window).rcWork;
         for (scale = kMaxScale; scale > 1; --scale) {
             if (width * scale > kMaxSide || height * scale > kMaxSide)
                 continue;
-            const RECT outer = windowAround(window, width * scale, height * scale);
+            const RECT outer = windowAround(window, width * scale, height * scale, style, exStyle);
             const bool fits = outer.right - outer.left <= work.right - work.left &&
                               outer.bottom - outer.top <= work.bottom - work.top;
             if (fits)
@@ -52,23 +51,17 @@ int chooseScale(HWND window, int width, int height, int requestedScale)
     return scale;
 }
 
-void placeWindow(HWND window, int clientWidth, int clientHeight)
+void placeWindow(HWND window, int clientWidth, int clientHeight, UINT extraFlags)
 {
-    if (!windowedState.movedWindow && GetWindowRect(window, &windowedState.originalRect))
-        windowedState.movedWindow = window;
-    const RECT work = workAreaOf(window);
-    const RECT outer = windowAround(window, clientWidth, clientHeight);
+    const RECT work = monitorOf(window).rcWork;
+    const RECT outer = windowAround(window, clientWidth, clientHeight, GetWindowLongA(window, GWL_STYLE),
+                                    GetWindowLongA(window, GWL_EXSTYLE));
     const LONG outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
     SetWindowPos(window, NULL, centred(work.left, work.right, outerWidth), centred(work.top, work.bottom, outerHeight),
-                 outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+                 outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
 }
 
-void restoreWindowPlacement()
+RECT monitorRectOf(HWND window)
 {
-    if (!windowedState.movedWindow)
-        return;
-    const RECT &rect = windowedState.originalRect;
-    SetWindowPos(windowedState.movedWindow, NULL, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
-    windowedState.movedWindow = NULL;
+    return monitorOf(window).rcMonitor;
 }

@@ -1,13 +1,13 @@
-// The host's window sized for the scaled frame and centred in the work area of its monitor;
-// its style stays as the host made it.
+// Sizes and places for the host's window: its client area the scaled frame, centred in the
+// work area of its monitor, and the monitor's whole rectangle for borderless.
 #pragma once
 
 #include <windows.h>
 
-// The scale asked for, or with kFitScale the largest at which the whole window fits the work
-// area (at least 1); 0 when the scaled frame would exceed kMaxSide. For an allowed frame only.
-int chooseScale(HWND window, int width, int height, int requestedScale);
-// Gives the window a client area of clientWidth x clientHeight; the first time, notes where
-// it was so that restoreWindowPlacement can put it back.
-void placeWindow(HWND window, int clientWidth, int clientHeight);
-void restoreWindowPlacement();
+// The scale asked for, or with kFitScale the largest at which the whole window, in the given
+// style, fits the work area (at least 1); 0 when the scaled frame would exceed kMaxSide. For
+// an allowed frame only.
+int chooseScale(HWND window, int width, int height, int requestedScale, LONG style, LONG exStyle);
+// Gives the window, in its current style, a client area of clientWidth x clientHeight, centred.
+void placeWindow(HWND window, int clientWidth, int clientHeight, UINT extraFlags);
+RECT monitorRectOf(HWND window);

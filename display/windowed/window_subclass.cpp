@@ -1,27 +1,93 @@
 #include "window_subclass.h"
 
+#include "windowed.h"
 #include "windowed_state.h"
 
 namespace {
 
-LRESULT WINAPI framePaintingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+// The character TranslateMessage makes of Alt+Enter.
+const WPARAM kReturnCharacter = '\r';
+const WPARAM kSystemCommandMask = 0xFFF0;
+
+WORD keyFlags(LPARAM lParam)
+{
+    return (WORD)((DWORD)lParam >> 16);
+}
+
+LRESULT passOn(WNDPROC original, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return CallWindowProcA(original, window, message, wParam, lParam);
+}
+
+// Alt+Enter never reaches the host: its key down, the character made of it (whose default
+// handling beeps) and its key up. Wine also takes the release of Alt that follows for Alt
+// pressed alone and opens the system menu in a modal loop, which would stall a host pumping
+// its own messages: that one menu command is dropped too.
+bool takeToggleKey(WNDPROC original, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *result)
+{
+    AltEnterKeystroke &keystroke = windowedState.altEnter;
+    *result = 0;
+    if (message == WM_SYSKEYDOWN && wParam == VK_RETURN && (keyFlags(lParam) & KF_ALTDOWN)) {
+        keystroke.returnHeld = TRUE;
+        keystroke.keyMenuPending = TRUE;
+        if (!(keyFlags(lParam) & KF_REPEAT))
+            switchBorderless();
+        return true;
+    }
+    if (message == WM_SYSCHAR && wParam == kReturnCharacter && keystroke.returnHeld)
+        return true;
+    if ((message == WM_SYSKEYUP || message == WM_KEYUP) && wParam == VK_RETURN && keystroke.returnHeld) {
+        keystroke.returnHeld = FALSE;
+        return true;
+    }
+    if (message == WM_SYSCOMMAND && (wParam & kSystemCommandMask) == SC_KEYMENU && lParam == 0 &&
+        keystroke.keyMenuPending) {
+        keystroke.keyMenuPending = FALSE;
+        return true;
+    }
+    // Where the platform does not open the menu, the release of Alt ends the wait for it.
+    if ((message == WM_SYSKEYUP || message == WM_KEYUP) && wParam == VK_MENU && keystroke.keyMenuPending) {
+        *result = passOn(original, window, message, wParam, lParam);
+        keystroke.keyMenuPending = FALSE;
+        return true;
+    }
+    return false;
+}
+
+LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const WNDPROC original = windowedState.originalProcedure;
     const Presentation &presentation = windowedState.presentation;
-    if (message == WM_PAINT && presentation.width) {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        if (dc)
-            repaintPresentation(presentation, windowedState.frame, dc);
-        EndPaint(window, &paint);
+    LRESULT result;
+    const bool showing = windowedState.frame.pixels != NULL;
+    if (showing && windowedState.settings.toggle && takeToggleKey(original, window, message, wParam, lParam, &result))
+        return result;
+    switch (message) {
+    case WM_PAINT:
+        if (!hasPicture(presentation))
+            break;
+        {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            if (dc)
+                repaintPresentation(presentation, windowedState.frame, dc);
+            EndPaint(window, &paint);
+        }
         return 0;
-    }
-    // The frame covers the whole client area: erasing first would only flicker.
-    if (message == WM_ERASEBKGND && presentation.width)
+    // The picture and its bars cover the whole client area: erasing first would only flicker.
+    case WM_ERASEBKGND:
+        if (!hasPicture(presentation))
+            break;
         return 1;
-    if (message == WM_NCDESTROY)
-        restoreWindowProcedure();
-    return CallWindowProcA(original, window, message, wParam, lParam);
+    case WM_WINDOWPOSCHANGED:
+        result = passOn(original, window, message, wParam, lParam);
+        fitPictureToWindow();
+        return result;
+    case WM_NCDESTROY:
+        forgetDestroyedWindow();
+        break;
+    }
+    return passOn(original, window, message, wParam, lParam);
 }
 
 } // namespace
@@ -30,7 +96,7 @@ void subclassWindow(HWND window)
 {
     if (windowedState.subclassedWindow)
         return;
-    const LONG_PTR original = SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)framePaintingProcedure);
+    const LONG_PTR original = SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)frameWindowProcedure);
     if (!original)
         return;
     windowedState.originalProcedure = (WNDPROC)original;
@@ -44,7 +110,7 @@ void restoreWindowProcedure()
         return;
     // Another library may have subclassed the window after us; taking ours out from under it
     // would cut its chain, so ours stays and keeps handing every message on.
-    if (GetWindowLongPtrA(window, GWLP_WNDPROC) == (LONG_PTR)framePaintingProcedure) {
+    if (GetWindowLongPtrA(window, GWLP_WNDPROC) == (LONG_PTR)frameWindowProcedure) {
         SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)windowedState.originalProcedure);
         windowedState.subclassedWindow = NULL;
         windowedState.originalProcedure = NULL;

@@ -1,5 +1,7 @@
-// While windowed, the library answers the host window's paint message itself, so that the
-// last frame comes back when the window is uncovered or moved; DDClose hands it back.
+// While windowed, the library lends the host's window a procedure of its own: it paints the
+// last frame when the window is uncovered, lays the picture out again when the window changes
+// size, takes Alt+Enter for itself, and lets the window go when it is destroyed. DDClose hands
+// the window its own procedure back.
 #pragma once
 
 #include <windows.h>

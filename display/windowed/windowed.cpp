@@ -1,8 +1,11 @@
 // The windowed backend: no display mode changes hands. The host draws into a frame of the
-// library's own, which every unlock (and a palette change) shows scaled in the host's window.
+// library's own, which every unlock (and a palette change) shows in the host's window, scaled
+// to its client area, or borderless over the whole monitor.
 #include "display/backend.h"
 #include "window_placement.h"
+#include "window_shape.h"
 #include "window_subclass.h"
+#include "windowed.h"
 #include "windowed_state.h"
 
 WindowedState windowedState;
@@ -17,7 +20,13 @@ void present()
     if (state.frame.depth == 8 && state.paletteChanged)
         buildColourTables(8, state.palette, &state.colours);
     state.paletteChanged = FALSE;
-    presentFrame(&state.presentation, state.frame, state.colours, state.scale);
+    presentFrame(&state.presentation, state.frame, state.colours);
+}
+
+// The picture for a client area of that size, in the place the settings give it.
+PictureLayout layoutFor(const Frame &frame, int clientWidth, int clientHeight)
+{
+    return layoutPicture(frame.width, frame.height, clientWidth, clientHeight, windowedState.settings.fit != FALSE);
 }
 
 // What a lock hands out, as a lock of a primary surface of that mode fills it in.
@@ -37,23 +46,43 @@ void describeFrame(const Frame &frame)
 void releaseFrame()
 {
     freeFrame(&windowedState.frame);
-    destroyPresentation(&windowedState.presentation);
+    closePresentation(&windowedState.presentation);
     displayState.surfaceLocked = FALSE;
     displayState.surfaceDesc.lpSurface = NULL;
+}
+
+// The client area the window is about to get: the scaled frame, or the whole monitor.
+void intendedClientArea(HWND window, const Frame &frame, int scale, int *width, int *height)
+{
+    if (windowedState.borderless) {
+        const RECT monitor = monitorRectOf(window);
+        *width = monitor.right - monitor.left;
+        *height = monitor.bottom - monitor.top;
+    } else {
+        *width = frame.width * scale;
+        *height = frame.height * scale;
+    }
 }
 
 int setWindowedMode(int width, int height, int depth)
 {
     HWND window = displayState.window;
+    // Without a window there is nowhere to show the frame; GetDC would hand out the screen's.
+    if (!window || windowedState.windowGone || !frameAllowed(width, height, depth))
+        return showError(kSetModeFailed);
+    if (!windowedState.host.window)
+        windowedState.borderless = windowedState.settings.startBorderless;
+    const int scale = chooseScale(window, width, height, windowedState.settings.scale, windowStyleFor(window),
+                                  windowExStyleFor(window));
     Frame frame = {};
     Presentation presentation = {};
-    // Without a window there is nowhere to show the frame; GetDC would hand out the screen's.
-    if (!window || !frameAllowed(width, height, depth))
-        return showError(kSetModeFailed);
-    const int scale = chooseScale(window, width, height, windowedState.requestedScale);
     if (scale == 0 || !allocateFrame(&frame, width, height, depth))
         return showError(kSetModeFailed);
-    if (!createPresentation(&presentation, frame, scale, window)) {
+    int clientWidth, clientHeight;
+    intendedClientArea(window, frame, scale, &clientWidth, &clientHeight);
+    if (!openPresentation(&presentation, window) ||
+        !arrangePicture(&presentation, frame, layoutFor(frame, clientWidth, clientHeight))) {
+        closePresentation(&presentation);
         freeFrame(&frame);
         return showError(kSetModeFailed);
     }
@@ -64,14 +93,16 @@ int setWindowedMode(int width, int height, int depth)
     buildColourTables(depth, windowedState.palette, &windowedState.colours);
     windowedState.paletteChanged = FALSE;
 
-    placeWindow(window, width * scale, height * scale);
+    // Ours first, so that the window's size changes on its way reach the picture.
     subclassWindow(window);
+    shapeWindow(window, width * scale, height * scale);
     displayState.primaryCreated = TRUE;
     displayState.modeWidth = (DWORD)width;
     displayState.modeHeight = (DWORD)height;
     displayState.modeDepth = (DWORD)depth;
     displayState.bytesPerPixel = frame.bytesPerPixel;
     describeFrame(frame);
+    fitPictureToWindow();
     present();
     return 0;
 }
@@ -133,17 +164,53 @@ void getWindowedColour(int index, PALETTEENTRY *entry)
         *entry = windowedState.palette[index];
 }
 
-// The requested scale and a window procedure that must stay in place outlive the release.
+// The settings and a window procedure that must stay in place outlive the release.
 void releaseWindowed()
 {
     releaseFrame();
     restoreWindowProcedure();
-    restoreWindowPlacement();
+    restoreHostWindow();
     windowedState.havePalette = FALSE;
     windowedState.paletteChanged = FALSE;
+    windowedState.borderless = FALSE;
+    windowedState.beforeBorderless = WindowedPlacement();
+    windowedState.altEnter = AltEnterKeystroke();
+    windowedState.windowGone = FALSE;
 }
 
 } // namespace
+
+void fitPictureToWindow()
+{
+    WindowedState &state = windowedState;
+    RECT client;
+    if (!state.frame.pixels || !hasPicture(state.presentation) || !GetClientRect(displayState.window, &client))
+        return;
+    // A minimized window has no client area: the picture waits for it to come back.
+    const PictureLayout layout = layoutFor(state.frame, client.right, client.bottom);
+    if (!layout.width || sameLayout(layout, state.presentation.picture.layout))
+        return;
+    if (arrangePicture(&state.presentation, state.frame, layout))
+        present();
+}
+
+void switchBorderless()
+{
+    HWND window = displayState.window;
+    if (!windowedState.frame.pixels || windowedState.windowGone)
+        return;
+    toggleBorderless(window, windowedState.frame.width * windowedState.scale,
+                     windowedState.frame.height * windowedState.scale);
+    fitPictureToWindow();
+}
+
+void forgetDestroyedWindow()
+{
+    closePresentation(&windowedState.presentation);
+    restoreWindowProcedure();
+    forgetHostWindow();
+    windowedState.windowGone = TRUE;
+}
 
 const DisplayBackend windowedBackend = {
     DDSCL_NORMAL,

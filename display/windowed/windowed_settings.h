@@ -3,6 +3,6 @@
 
 struct DisplayBackend;
 
-// Reads the settings afresh: the windowed backend with its scale noted, or the exclusive one,
-// which a missing file or any value out of place leaves in charge.
+// Reads the settings afresh: the windowed backend with its settings noted, or the exclusive
+// one, which a missing file or any value out of place leaves in charge.
 const DisplayBackend *backendFromSettings();

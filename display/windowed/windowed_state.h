@@ -9,9 +9,38 @@
 const int kFitScale = 0;
 const int kMaxScale = 16;
 
+// Read from the settings at each DDInit.
+struct WindowedSettings {
+    int scale;             // the window's: 1 to kMaxScale, or kFitScale
+    BOOL startBorderless;  // borderless over the monitor rather than a window
+    BOOL border;           // a caption and sizing border for a window that has none
+    BOOL fit;              // fill the client area as far as the aspect allows, not by whole scales only
+    BOOL toggle;           // Alt+Enter switches between the window and borderless
+};
+
+// The host's window as the library found it, given back at DDClose.
+struct HostWindow {
+    HWND window;  // null while nothing was changed, or once the window is gone
+    RECT rect;
+    LONG style, exStyle;
+};
+
+// Where the window was before Alt+Enter made it borderless, to go back to exactly.
+struct WindowedPlacement {
+    BOOL saved;
+    WINDOWPLACEMENT placement;
+    LONG style, exStyle;
+};
+
+// Alt+Enter as it goes through the window's messages.
+struct AltEnterKeystroke {
+    BOOL returnHeld;      // until Return's key up, which the host does not see either
+    BOOL keyMenuPending;  // until Alt's release, which Wine can take for a press of Alt alone
+};
+
 struct WindowedState {
-    int requestedScale;  // from the settings, at DDInit
-    int scale;
+    WindowedSettings settings;
+    int scale;  // the whole scale the window was sized for
     Frame frame;
     Presentation presentation;
     ColourTables colours;
@@ -19,11 +48,16 @@ struct WindowedState {
     BOOL havePalette;
     // Set by DDSetColor until the next presentation shows the change.
     BOOL paletteChanged;
-    // The window's own procedure while ours paints it, and where the window was before.
+    // The window's own procedure while ours paints it.
     HWND subclassedWindow;
     WNDPROC originalProcedure;
-    HWND movedWindow;
-    RECT originalRect;
+    HostWindow host;
+    BOOL borderless;
+    WindowedPlacement beforeBorderless;
+    AltEnterKeystroke altEnter;
+    // Set when the host's window was destroyed under the display: nothing is drawn or changed
+    // on it any more, and no new mode is shown until the next DDInit.
+    BOOL windowGone;
 };
 
 extern WindowedState windowedState;

@@ -40,6 +40,29 @@ HGDIOBJ stockBitmap()
     return &stockBitmapTag;
 }
 
+// A window whose client area changed size starts over unpainted, as after a resize.
+void fitPictureToClientArea()
+{
+    const RECT client = clientRect();
+    if (picture.width == client.right && picture.height == client.bottom)
+        return;
+    picture.width = client.right;
+    picture.height = client.bottom;
+    picture.pixels.assign((size_t)picture.width * picture.height, kUnpainted);
+}
+
+// Drawing is clipped to the client area, as the platform clips it.
+void paint(int x, int y, int width, int height, DWORD (*colourAt)(const void *, int, int), const void *source)
+{
+    fitPictureToClientArea();
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            const int px = x + column, py = y + row;
+            if (px >= 0 && py >= 0 && px < picture.width && py < picture.height)
+                picture.pixels[(size_t)py * picture.width + px] = colourAt(source, column, row);
+        }
+}
+
 } // namespace
 
 const WindowPicture &windowPicture()
@@ -127,18 +150,51 @@ extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int heig
                           (uint64_t)(int64_t)sourceY, operation});
     auto found = dcs.find(source);
     if (lastCallFails() || destination != windowDc() || found == dcs.end() || !found->second->selected ||
-        operation != SRCCOPY || x != 0 || y != 0 || sourceX != 0 || sourceY != 0)
+        operation != SRCCOPY || sourceX != 0 || sourceY != 0)
         return FALSE;
     const Bitmap &bitmap = *found->second->selected;
     if (width > bitmap.width || height > bitmap.height)
         return FALSE;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize((size_t)width * height);
-    for (int row = 0; row < height; ++row)
-        memcpy(&picture.pixels[(size_t)row * width], &bitmap.pixels[(size_t)row * bitmap.width], width * sizeof(DWORD));
+    paint(x, y, width, height,
+          [](const void *from, int column, int row) {
+              const Bitmap &b = *(const Bitmap *)from;
+              return b.pixels[(size_t)row * b.width + column];
+          },
+          &bitmap);
     return TRUE;
 }
+
+extern "C" BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD operation)
+{
+    recordCall("PatBlt", {arg(dc), (uint64_t)(int64_t)x, (uint64_t)(int64_t)y, (uint64_t)(int64_t)width,
+                          (uint64_t)(int64_t)height, operation});
+    if (lastCallFails() || dc != windowDc() || operation != BLACKNESS)
+        return FALSE;
+    paint(x, y, width, height, [](const void *, int, int) { return (DWORD)0; }, NULL);
+    return TRUE;
+}
+
+namespace {
+
+struct DibSource {
+    const void *bits;
+    const BITMAPINFO *info;
+    size_t pitch;
+};
+
+DWORD dibColour(const void *from, int column, int row)
+{
+    const DibSource &source = *(const DibSource *)from;
+    const int bitCount = source.info->bmiHeader.biBitCount;
+    const BYTE *pixel = (const BYTE *)source.bits + row * source.pitch + (size_t)column * bitCount / 8;
+    if (bitCount == 8) {
+        const RGBQUAD &colour = source.info->bmiColors[*pixel];
+        return (DWORD)colour.rgbRed << 16 | (DWORD)colour.rgbGreen << 8 | colour.rgbBlue;
+    }
+    return (DWORD)pixel[2] << 16 | (DWORD)pixel[1] << 8 | pixel[0];
+}
+
+} // namespace
 
 // Unscaled top-down sources of 8 (through the colour table after the header), 24 and 32 bits
 // only: the kinds the display draws straight. Rows start on 4-byte boundaries, as in DIBs.
@@ -152,26 +208,12 @@ extern "C" int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height,
                                  arg(info), usage, operation});
     const BITMAPINFOHEADER &header = info->bmiHeader;
     const int bitCount = header.biBitCount;
-    if (lastCallFails() || dc != windowDc() || x != 0 || y != 0 || sourceX != 0 || sourceY != 0 ||
-        width != sourceWidth || height != sourceHeight || (bitCount != 8 && bitCount != 24 && bitCount != 32) ||
-        header.biWidth != width || header.biHeight != -height || header.biCompression != BI_RGB ||
-        usage != DIB_RGB_COLORS || operation != SRCCOPY)
+    if (lastCallFails() || dc != windowDc() || sourceX != 0 || sourceY != 0 || width != sourceWidth ||
+        height != sourceHeight || (bitCount != 8 && bitCount != 24 && bitCount != 32) || header.biWidth != width ||
+        header.biHeight != -height || header.biCompression != BI_RGB || usage != DIB_RGB_COLORS ||
+        operation != SRCCOPY)
         return 0;
-    const RGBQUAD *colours = info->bmiColors;
-    const size_t pitch = ((size_t)width * bitCount / 8 + 3) / 4 * 4;
-    picture.width = width;
-    picture.height = height;
-    picture.pixels.resize((size_t)width * height);
-    for (int row = 0; row < height; ++row)
-        for (int column = 0; column < width; ++column) {
-            const BYTE *pixel = (const BYTE *)bits + row * pitch + (size_t)column * bitCount / 8;
-            DWORD colour;
-            if (bitCount == 8)
-                colour = (DWORD)colours[*pixel].rgbRed << 16 | (DWORD)colours[*pixel].rgbGreen << 8 |
-                         colours[*pixel].rgbBlue;
-            else
-                colour = (DWORD)pixel[2] << 16 | (DWORD)pixel[1] << 8 | pixel[0];
-            picture.pixels[(size_t)row * width + column] = colour;
-        }
+    const DibSource source = {bits, info, ((size_t)width * bitCount / 8 + 3) / 4 * 4};
+    paint(x, y, width, height, dibColour, &source);
     return height;
 }

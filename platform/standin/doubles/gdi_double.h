@@ -1,5 +1,5 @@
 // Scripted GDI: memory device contexts, 32-bit DIB sections in heap memory, and a window
-// whose picture is what the last BitBlts to its device context left there.
+// whose client area shows what the drawing calls on its device context left there.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,10 @@
 
 namespace doubles {
 
+// What a pixel of the client area holds until something draws there.
+const DWORD kUnpainted = 0xDEADBEEF;
+
+// The client area as the window's size left it when it was last drawn into.
 struct WindowPicture {
     int width = 0, height = 0;
     std::vector<DWORD> pixels;  // 0x00RRGGBB, rows top first

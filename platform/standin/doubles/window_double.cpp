@@ -28,6 +28,18 @@ void resetWindow()
 }
 ResetHook windowReset(resetWindow);
 
+// The calls on a window that is gone fail, as they do on the platform.
+bool windowCallFails()
+{
+    return lastCallFails() || script.destroyed;
+}
+
+void moveWindowTo(HWND window, const RECT &rect)
+{
+    script.rect = rect;
+    procedure(window, WM_WINDOWPOSCHANGED, 0, 0);
+}
+
 } // namespace
 
 WindowScript &windowScript()
@@ -40,14 +52,31 @@ HDC windowDc()
     return reinterpret_cast<HDC>(&windowDcTag);
 }
 
-LRESULT deliverMessage(HWND window, UINT message)
+LRESULT deliverMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return procedure(window, message, 0, 0);
+    return procedure(window, message, wParam, lParam);
+}
+
+RECT clientRect()
+{
+    RECT outer = {0, 0, 0, 0};
+    if ((DWORD)script.style & (WS_CAPTION | WS_THICKFRAME))
+        outer = script.frame;
+    if (script.hasMenu)
+        outer.top -= script.menuHeight;
+    const LONG width = (script.rect.right - script.rect.left) - (outer.right - outer.left);
+    const LONG height = (script.rect.bottom - script.rect.top) - (outer.bottom - outer.top);
+    return RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
 }
 
 const std::vector<UINT> &hostProcedureMessages()
 {
     return hostMessages;
+}
+
+void clearHostProcedureMessages()
+{
+    hostMessages.clear();
 }
 
 WNDPROC hostProcedure()
@@ -67,9 +96,20 @@ using namespace doubles;
 extern "C" LONG WINAPI GetWindowLongA(HWND window, int index)
 {
     recordCall("GetWindowLongA", {arg(window), (uint64_t)(int64_t)index});
-    if (lastCallFails())
+    if (windowCallFails())
         return 0;
     return index == GWL_STYLE ? script.style : index == GWL_EXSTYLE ? script.exStyle : 0;
+}
+
+extern "C" LONG WINAPI SetWindowLongA(HWND window, int index, LONG value)
+{
+    recordCall("SetWindowLongA", {arg(window), (uint64_t)(int64_t)index, (uint64_t)(DWORD)value});
+    if (windowCallFails() || (index != GWL_STYLE && index != GWL_EXSTYLE))
+        return 0;
+    LONG &field = index == GWL_STYLE ? script.style : script.exStyle;
+    const LONG previous = field;
+    field = value;
+    return previous;
 }
 
 extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index)
@@ -83,7 +123,7 @@ extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index)
 extern "C" LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
 {
     recordCall("SetWindowLongPtrA", {arg(window), (uint64_t)(int64_t)index, (uint64_t)value});
-    if (lastCallFails() || index != GWLP_WNDPROC)
+    if (windowCallFails() || index != GWLP_WNDPROC)
         return 0;
     WNDPROC previous = procedure;
     procedure = (WNDPROC)value;
@@ -107,7 +147,7 @@ extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, D
     recordCall("AdjustWindowRectEx", {arg(rect), style, (uint64_t)menu, exStyle});
     if (lastCallFails())
         return FALSE;
-    if (style != 0) {
+    if (style & (WS_CAPTION | WS_THICKFRAME)) {
         rect->left += script.frame.left;
         rect->top += script.frame.top;
         rect->right += script.frame.right;
@@ -121,9 +161,40 @@ extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, D
 extern "C" BOOL WINAPI GetWindowRect(HWND window, LPRECT rect)
 {
     recordCall("GetWindowRect", {arg(window), arg(rect)});
-    if (lastCallFails())
+    if (windowCallFails())
         return FALSE;
     *rect = script.rect;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GetClientRect(HWND window, LPRECT rect)
+{
+    recordCall("GetClientRect", {arg(window), arg(rect)});
+    if (windowCallFails())
+        return FALSE;
+    *rect = clientRect();
+    return TRUE;
+}
+
+// Only the normal position is kept: the double's window is never minimized or maximized.
+extern "C" BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement)
+{
+    recordCall("GetWindowPlacement", {arg(window), arg(placement)});
+    if (windowCallFails() || placement->length != sizeof(WINDOWPLACEMENT))
+        return FALSE;
+    *placement = WINDOWPLACEMENT();
+    placement->length = sizeof(WINDOWPLACEMENT);
+    placement->showCmd = 1;
+    placement->rcNormalPosition = script.rect;
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *placement)
+{
+    recordCall("SetWindowPlacement", {arg(window), arg(placement)});
+    if (windowCallFails() || placement->length != sizeof(WINDOWPLACEMENT))
+        return FALSE;
+    moveWindowTo(window, placement->rcNormalPosition);
     return TRUE;
 }
 
@@ -131,9 +202,14 @@ extern "C" BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int w
 {
     recordCall("SetWindowPos", {arg(window), arg(after), (uint64_t)(int64_t)x, (uint64_t)(int64_t)y,
                                 (uint64_t)(int64_t)width, (uint64_t)(int64_t)height, flags});
-    if (lastCallFails())
+    if (windowCallFails())
         return FALSE;
-    script.rect = RECT{x, y, x + width, y + height};
+    RECT rect = script.rect;
+    if (!(flags & SWP_NOMOVE))
+        rect = RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
+    if (!(flags & SWP_NOSIZE))
+        rect = RECT{rect.left, rect.top, rect.left + width, rect.top + height};
+    moveWindowTo(window, rect);
     return TRUE;
 }
 
@@ -148,7 +224,7 @@ extern "C" BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
     recordCall("GetMonitorInfoA", {arg(monitor), arg(info)});
     if (lastCallFails() || monitor != reinterpret_cast<HMONITOR>(&monitorTag) || info->cbSize != sizeof(MONITORINFO))
         return FALSE;
-    info->rcMonitor = script.workArea;
+    info->rcMonitor = script.monitor;
     info->rcWork = script.workArea;
     info->dwFlags = 1;
     return TRUE;
@@ -157,7 +233,7 @@ extern "C" BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 extern "C" HDC WINAPI GetDC(HWND window)
 {
     recordCall("GetDC", {arg(window)});
-    if (lastCallFails())
+    if (windowCallFails())
         return NULL;
     ++heldDcs;
     return windowDc();

@@ -1,5 +1,6 @@
-// One scripted host window: its style, menu, rectangle and procedure, the work area of its
-// monitor, and the messages the host's own procedure received.
+// One scripted host window: its style, menu, rectangle and procedure, the rectangle and work
+// area of its monitor, and the messages the host's own procedure received. Moving or sizing it
+// delivers WM_WINDOWPOSCHANGED to its current procedure, as the platform does.
 #pragma once
 
 #include <windows.h>
@@ -12,20 +13,26 @@ struct WindowScript {
     LONG style = 0;
     LONG exStyle = 0;
     bool hasMenu = false;
-    // What AdjustWindowRectEx adds on each side for a window with a caption (any non-zero style).
+    // What AdjustWindowRectEx adds on each side for a window with a caption or a sizing border.
     RECT frame = {-4, -26, 4, 4};
     LONG menuHeight = 20;
     RECT rect = {0, 0, 640, 480};
+    RECT monitor = {0, 0, 1600, 1200};
     RECT workArea = {0, 0, 1600, 1160};
+    // After WM_NCDESTROY: every call on the window fails.
+    bool destroyed = false;
 };
 
 WindowScript &windowScript();
 // The device context GetDC and BeginPaint answer for the window.
 HDC windowDc();
 // Calls the window's current procedure, as the platform does when it delivers a message.
-LRESULT deliverMessage(HWND window, UINT message);
-// The messages that reached the host's own procedure.
+LRESULT deliverMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+// The client area of the window as it stands: its rectangle less the frame and the menu.
+RECT clientRect();
+// The messages that reached the host's own procedure, and forgetting them.
 const std::vector<UINT> &hostProcedureMessages();
+void clearHostProcedureMessages();
 WNDPROC hostProcedure();
 // Device contexts GetDC handed out and ReleaseDC did not take back.
 int heldWindowDcs();

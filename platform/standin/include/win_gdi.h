@@ -1,5 +1,6 @@
 // The GDI services the windowed display presents with: a 32-bit DIB section in a memory
-// device context, copied to the window in one BitBlt. Values are the platform's.
+// device context, copied to the window in one BitBlt, and black bars beside it. Values are
+// the platform's.
 #pragma once
 
 typedef struct HBITMAP__ *HBITMAP;
@@ -34,6 +35,7 @@ typedef struct tagBITMAPINFO {
 #define BI_RGB 0u
 #define DIB_RGB_COLORS 0u
 #define SRCCOPY 0x00CC0020u
+#define BLACKNESS 0x00000042u
 
 #ifdef __cplusplus
 extern "C" {
@@ -47,6 +49,7 @@ HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
 BOOL WINAPI DeleteObject(HGDIOBJ object);
 BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);
+BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD operation);
 int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
                          int sourceHeight, const void *bits, const BITMAPINFO *info, UINT usage, DWORD operation);
 

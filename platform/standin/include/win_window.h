@@ -1,5 +1,6 @@
-// The window services the windowed display uses: placement, the work area of a monitor,
-// the window procedure it borrows for painting, and the message queue. Platform values.
+// The window services the windowed display uses: placement and style, the work area and
+// rectangle of a monitor, the window procedure it borrows for painting, resizing and its key,
+// and the message queue. Platform values.
 #pragma once
 
 typedef struct HDC__ *HDC;
@@ -35,6 +36,15 @@ typedef struct tagPAINTSTRUCT {
     BYTE rgbReserved[32];
 } PAINTSTRUCT, *LPPAINTSTRUCT;
 
+typedef struct tagWINDOWPLACEMENT {
+    UINT length;
+    UINT flags;
+    UINT showCmd;
+    POINT ptMinPosition;
+    POINT ptMaxPosition;
+    RECT rcNormalPosition;
+} WINDOWPLACEMENT;
+
 typedef struct tagMSG {
     HWND hwnd;
     UINT message;
@@ -47,25 +57,55 @@ typedef struct tagMSG {
 #define GWL_STYLE (-16)
 #define GWL_EXSTYLE (-20)
 #define GWLP_WNDPROC (-4)
+#define WS_POPUP 0x80000000u
+#define WS_CAPTION 0x00C00000u
+#define WS_SYSMENU 0x00080000u
+#define WS_THICKFRAME 0x00040000u
+#define WS_MINIMIZEBOX 0x00020000u
+#define WS_MAXIMIZEBOX 0x00010000u
+#define WS_EX_DLGMODALFRAME 0x00000001u
+#define WS_EX_WINDOWEDGE 0x00000100u
+#define WS_EX_CLIENTEDGE 0x00000200u
+#define WS_EX_STATICEDGE 0x00020000u
 #define MONITOR_DEFAULTTONEAREST 0x00000002u
+#define HWND_TOP ((HWND)0)
+#define SWP_NOSIZE 0x0001u
+#define SWP_NOMOVE 0x0002u
 #define SWP_NOZORDER 0x0004u
 #define SWP_NOACTIVATE 0x0010u
+#define SWP_FRAMECHANGED 0x0020u
+#define SWP_NOOWNERZORDER 0x0200u
 #define PM_NOREMOVE 0x0000u
 #define WM_PAINT 0x000Fu
 #define WM_ERASEBKGND 0x0014u
+#define WM_WINDOWPOSCHANGED 0x0047u
 #define WM_NCDESTROY 0x0082u
+#define WM_KEYUP 0x0101u
+#define WM_SYSKEYDOWN 0x0104u
+#define WM_SYSKEYUP 0x0105u
+#define WM_SYSCHAR 0x0106u
+#define WM_SYSCOMMAND 0x0112u
+#define SC_KEYMENU 0xF100u
+#define VK_RETURN 0x0Du
+#define VK_MENU 0x12u
+#define KF_ALTDOWN 0x2000u
+#define KF_REPEAT 0x4000u
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 LONG WINAPI GetWindowLongA(HWND window, int index);
+LONG WINAPI SetWindowLongA(HWND window, int index, LONG value);
 LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index);
 LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 HMENU WINAPI GetMenu(HWND window);
 BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
+BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement);
+BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *placement);
 BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags);
 HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags);
 BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);

@@ -1,5 +1,6 @@
 // Windowed display tests: the switch on through the environment, the window's platform
 // scripted, and after each test nothing left of the frame, its bitmap or the borrowed procedure.
+// The host's window keeps the style it was made with unless a test turns the border on.
 #pragma once
 
 #include "display_fixture.h"
@@ -19,6 +20,7 @@ protected:
         windowedState = WindowedState();
         doubles::settingsScript().environment["PIXWELL_WINDOWED"] = "1";
         setScale("1");
+        setSetting("PIXWELL_BORDER", "0");
     }
 
     void TearDown() override
@@ -31,7 +33,8 @@ protected:
             << "DDClose gives the window its own procedure back";
     }
 
-    void setScale(const char *scale) { doubles::settingsScript().environment["PIXWELL_SCALE"] = scale; }
+    void setScale(const char *scale) { setSetting("PIXWELL_SCALE", scale); }
+    void setSetting(const char *variable, const char *value) { doubles::settingsScript().environment[variable] = value; }
 
     int count(const std::string &operation) const
     {

@@ -31,7 +31,7 @@ const SwitchRow kSwitchRows[] = {
     {"variable scale over the file's", "[display]\nwindowed=1\nscale=2\n", nullptr, "5", true, 5},
     {"bad variable leaves the file's", "[display]\nwindowed=1\nscale=2\n", "yes", "x2", true, 2},
     {"windowed=yes", "[display]\nwindowed=yes\n", nullptr, nullptr, false, 0},
-    {"windowed=2", "[display]\nwindowed=2\n", nullptr, nullptr, false, 0},
+    {"windowed=3", "[display]\nwindowed=3\n", nullptr, nullptr, false, 0},
     {"negative scale", "[display]\nwindowed=1\nscale=-2\n", nullptr, nullptr, true, 0},
     {"scale past the largest", "[display]\nwindowed=1\nscale=17\n", nullptr, nullptr, true, 0},
     {"scale of many digits", "[display]\nwindowed=1\nscale=4294967298\n", nullptr, nullptr, true, 0},
@@ -61,7 +61,7 @@ TEST_P(SwitchTest, ChoosesTheBackendAndScale)
     EXPECT_EQ(doubles::platformCalls()[1].arguments[2],
               row.windowed ? (uint64_t)DDSCL_NORMAL : (uint64_t)(DDSCL_FULLSCREEN | DDSCL_EXCLUSIVE));
     if (row.windowed) {
-        EXPECT_EQ(windowedState.requestedScale, row.scale);
+        EXPECT_EQ(windowedState.settings.scale, row.scale);
     }
 }
 
@@ -75,7 +75,8 @@ TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
     const doubles::PlatformCall &first = doubles::settingsReads()[0];
     ASSERT_EQ(first.operation, "GetModuleFileNameA");
     EXPECT_EQ(first.arguments[0], doubles::arg(&__ImageBase)) << "our own module, not the host's";
-    EXPECT_EQ(doubles::profileFilesRead(), (std::vector<std::string>{kBesideModule, kBesideModule}));
+    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(5, kBesideModule))
+        << "windowed, scale, border, fit, toggle";
 }
 
 TEST_F(DisplayTest, ANameTheBufferCutsShortOrWithoutFolderMeansNoFile)

@@ -380,6 +380,7 @@ TEST_F(WindowedTest, TheWindowPaintsTheLastFrameItselfAndPassesEverythingElseOn)
     ((DWORD *)DDGetSurfacePointer())[5] = 0x123456;
     DDUnlockSurface();
     doubles::resetLogOnly();
+    doubles::clearHostProcedureMessages();
 
     EXPECT_EQ(doubles::deliverMessage(window, WM_PAINT), 0);
     EXPECT_EQ(platformOperations(), (Ops{"BeginPaint", "StretchDIBits", "EndPaint"})) << "32 bits at x1: no copy";
@@ -390,8 +391,9 @@ TEST_F(WindowedTest, TheWindowPaintsTheLastFrameItselfAndPassesEverythingElseOn)
     EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{keyDown}));
 
     DDClose();
+    doubles::clearHostProcedureMessages();
     doubles::deliverMessage(window, WM_PAINT);
-    EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{keyDown, (UINT)WM_PAINT}));
+    EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{(UINT)WM_PAINT})) << "the host paints again";
 }
 
 TEST_F(WindowedTest, AtScaleOne8And24And32BitFramesAreDrawnStraightAndOthersThroughTheBitmap)
@@ -422,6 +424,7 @@ TEST_F(WindowedTest, ADestroyedWindowGetsItsProcedureBackAtOnce)
 {
     ASSERT_EQ(DDInit(window), 0);
     ASSERT_EQ(DDSetGraphicsMode(8, 8, 8), 0);
+    doubles::clearHostProcedureMessages();
     doubles::deliverMessage(window, WM_NCDESTROY);
     EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), (LONG_PTR)doubles::hostProcedure());
     EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{(UINT)WM_NCDESTROY}));

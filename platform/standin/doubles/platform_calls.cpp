@@ -18,8 +18,11 @@ std::vector<void (*)()> &resetHooks()
 }
 
 int releasedObjectCalls = 0;
-// Calls left to fail per operation; kEveryCall for all of them.
-std::map<std::string, int> failures;
+struct Failure {
+    int skipped;  // calls that still succeed first
+    int times;    // calls that fail then; kEveryCall for all of them
+};
+std::map<std::string, Failure> failures;
 
 } // namespace
 
@@ -43,7 +46,12 @@ void recordCall(const std::string &operation, std::initializer_list<uint64_t> ar
 
 void failOperation(const std::string &operation, int times)
 {
-    failures[operation] = times;
+    failures[operation] = Failure{0, times};
+}
+
+void failOperationCall(const std::string &operation, int skipped)
+{
+    failures[operation] = Failure{skipped, 1};
 }
 
 void stopFailing()
@@ -56,10 +64,15 @@ bool lastCallFails()
     if (log().empty())
         return false;
     auto found = failures.find(log().back().operation);
-    if (found == failures.end() || found->second == 0)
+    if (found == failures.end() || found->second.times == 0)
         return false;
-    if (found->second > 0)
-        --found->second;
+    Failure &failure = found->second;
+    if (failure.skipped > 0) {
+        --failure.skipped;
+        return false;
+    }
+    if (failure.times > 0)
+        --failure.times;
     return true;
 }
 

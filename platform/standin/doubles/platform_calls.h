@@ -24,6 +24,8 @@ void recordCall(const std::string &operation, std::initializer_list<uint64_t> ar
 // it fails, without acting: the next `times` calls, or every call from now on.
 const int kEveryCall = -1;
 void failOperation(const std::string &operation, int times = kEveryCall);
+// Makes one call of an operation fail: the one after `skipped` calls from now that succeed.
+void failOperationCall(const std::string &operation, int skipped);
 // Ends the failures that failOperation set up.
 void stopFailing();
 // For the doubles, right after recordCall: whether that call is to fail.

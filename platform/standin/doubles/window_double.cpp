@@ -13,9 +13,11 @@ int windowDcTag;
 int monitorTag;
 int menuTag;
 
-LRESULT WINAPI hostWindowProcedure(HWND, UINT message, WPARAM, LPARAM)
+LRESULT WINAPI hostWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM)
 {
     hostMessages.push_back(message);
+    if (script.altReleaseOpensMenu && message == WM_SYSKEYUP && wParam == VK_MENU)
+        procedure(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
     return 0;
 }
 
@@ -84,6 +86,23 @@ WNDPROC hostProcedure()
     return hostWindowProcedure;
 }
 
+WNDPROC currentProcedure()
+{
+    return procedure;
+}
+
+void destroyWindow(HWND window)
+{
+    procedure(window, WM_NCDESTROY, 0, 0);
+    script.destroyed = true;
+}
+
+void recreateWindow()
+{
+    script.destroyed = false;
+    procedure = hostWindowProcedure;
+}
+
 int heldWindowDcs()
 {
     return heldDcs;
@@ -115,7 +134,7 @@ extern "C" LONG WINAPI SetWindowLongA(HWND window, int index, LONG value)
 extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index)
 {
     recordCall("GetWindowLongPtrA", {arg(window), (uint64_t)(int64_t)index});
-    if (lastCallFails() || index != GWLP_WNDPROC)
+    if (windowCallFails() || index != GWLP_WNDPROC)
         return 0;
     return (LONG_PTR)procedure;
 }
@@ -139,7 +158,7 @@ extern "C" LRESULT WINAPI CallWindowProcA(WNDPROC called, HWND window, UINT mess
 extern "C" HMENU WINAPI GetMenu(HWND window)
 {
     recordCall("GetMenu", {arg(window)});
-    return script.hasMenu && !lastCallFails() ? reinterpret_cast<HMENU>(&menuTag) : NULL;
+    return script.hasMenu && !windowCallFails() ? reinterpret_cast<HMENU>(&menuTag) : NULL;
 }
 
 extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)

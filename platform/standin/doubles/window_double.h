@@ -1,6 +1,8 @@
 // One scripted host window: its style, menu, rectangle and procedure, the rectangle and work
 // area of its monitor, and the messages the host's own procedure received. Moving or sizing it
-// delivers WM_WINDOWPOSCHANGED to its current procedure, as the platform does.
+// delivers WM_WINDOWPOSCHANGED to its current procedure, as the platform does. The host's
+// procedure hands what it does not handle to the default handling, which under Wine opens the
+// system menu when Alt is released.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +23,9 @@ struct WindowScript {
     RECT workArea = {0, 0, 1600, 1160};
     // After WM_NCDESTROY: every call on the window fails.
     bool destroyed = false;
+    // As under Wine: the default handling of Alt's release (WM_SYSKEYUP VK_MENU) takes it for
+    // Alt pressed alone and sends WM_SYSCOMMAND SC_KEYMENU to the window.
+    bool altReleaseOpensMenu = false;
 };
 
 WindowScript &windowScript();
@@ -34,6 +39,13 @@ RECT clientRect();
 const std::vector<UINT> &hostProcedureMessages();
 void clearHostProcedureMessages();
 WNDPROC hostProcedure();
+// The procedure messages reach now, read without a platform call that could be made to fail.
+WNDPROC currentProcedure();
+// The window goes away as the platform destroys one: WM_NCDESTROY, its last message, reaches
+// its procedure, then every call on it fails.
+void destroyWindow(HWND window);
+// The host makes its window again: it exists, with the host's own procedure.
+void recreateWindow();
 // Device contexts GetDC handed out and ReleaseDC did not take back.
 int heldWindowDcs();
 

@@ -109,9 +109,10 @@ void restoreWindowProcedure()
     if (!window)
         return;
     // Another library may have subclassed the window after us; taking ours out from under it
-    // would cut its chain, so ours stays and keeps handing every message on.
-    if (GetWindowLongPtrA(window, GWLP_WNDPROC) == (LONG_PTR)frameWindowProcedure) {
-        SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)windowedState.originalProcedure);
+    // would cut its chain, so ours stays and keeps handing every message on. So it does when
+    // the window refuses the change: it still needs the procedure to hand them on to.
+    if (GetWindowLongPtrA(window, GWLP_WNDPROC) == (LONG_PTR)frameWindowProcedure &&
+        SetWindowLongPtrA(window, GWLP_WNDPROC, (LONG_PTR)windowedState.originalProcedure)) {
         windowedState.subclassedWindow = NULL;
         windowedState.originalProcedure = NULL;
     }

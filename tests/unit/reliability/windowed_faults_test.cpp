@@ -1,107 +1,222 @@
-// Windowed mode with each platform call it makes failing in turn, on every call and on the
-// first only, through a whole life: two modes, palette, locks, copies, retraces and a repaint.
-// Whatever fails, only the documented texts show, a status of 1 comes with its box, and
-// DDClose leaves nothing held: no frame, bitmap, device context or object, and the window
-// with its own procedure.
+// The window and borderless backends with each platform call they make failing in turn: on
+// every call, and each call of a life alone, through whole lives of two modes with palette,
+// locks, copies, retraces and repaints, another program resizing the window, Alt+Enter there
+// and back, and in one life the window destroyed under the display. Whatever fails, only the
+// documented texts show, a status of 1 comes with its box, nothing is written outside a block,
+// and DDClose leaves nothing held: no frame, resampler, bitmap, device context or object; the
+// window still reaches its own procedure, and gets it back with its style and place wherever
+// the library could read and set them.
+#include "alt_enter.h"
+#include "display_backends.h"
 #include "reliability.h"
 
-#include "display/display_state.h"
-#include "display/windowed/windowed_state.h"
-#include "ddraw_double.h"
-#include "gdi_double.h"
-#include "memory_double.h"
 #include "settings_double.h"
-#include "user_double.h"
-#include "window_double.h"
 
 #include <gtest/gtest.h>
 #include <pixwell.h>
 
-#include <set>
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
 const HWND kWindow = reinterpret_cast<HWND>(0x1234);
+const int kWidth = 20, kHeight = 10;
+const RECT kHostRect = {30, 20, 130, 90};
+// A small monitor keeps the borderless picture, and so each of the many lives, cheap.
+const RECT kMonitor = {0, 0, 160, 120};
+const RECT kWorkArea = {0, 0, 160, 110};
+// Where another program puts the window: no whole scale of the frame fills it, so fit=1 resamples.
+const RECT kResizedRect = {5, 5, 98, 76};
 
 const char *const kOperations[] = {
-    "DirectDrawCreate", "IDirectDraw::SetCooperativeLevel", "IDirectDraw::WaitForVerticalBlank",
-    "VirtualAlloc",     "GetDC",                            "CreateCompatibleDC",
-    "CreateDIBSection", "BitBlt",                           "StretchDIBits",
-    "PeekMessageA",     "GetWindowLongA",                   "GetWindowLongPtrA",
-    "SetWindowLongPtrA", "GetMenu",                         "AdjustWindowRectEx",
-    "GetWindowRect",    "SetWindowPos",                     "GetMonitorInfoA",
-    "BeginPaint",       "MessageBoxA",
+    "DirectDrawCreate",  "IDirectDraw::SetCooperativeLevel", "IDirectDraw::WaitForVerticalBlank",
+    "VirtualAlloc",      "GetDC",                            "CreateCompatibleDC",
+    "CreateDIBSection",  "BitBlt",                           "StretchDIBits",
+    "PatBlt",            "PeekMessageA",                     "GetWindowLongA",
+    "SetWindowLongA",    "GetWindowLongPtrA",                "SetWindowLongPtrA",
+    "GetMenu",           "AdjustWindowRectEx",               "GetWindowRect",
+    "GetClientRect",     "SetWindowPos",                     "GetWindowPlacement",
+    "SetWindowPlacement", "GetMonitorInfoA",                 "BeginPaint",
+    "MessageBoxA",
 };
-const std::set<std::string> kTexts = {"Couldn't init DirectDraw", "Couldn't set DirectDraw cooperative level",
-                                      "Couldn't set display mode", "Couldn't lock surface"};
+// Failing, these leave the library unable to read or put back what it changed on the window.
+const std::set<std::string> kProcedureOperations = {"GetWindowLongPtrA", "SetWindowLongPtrA"};
+const std::set<std::string> kShapeOperations = {"GetWindowLongA", "SetWindowLongA", "GetWindowRect",
+                                                "SetWindowPos"};
+
+const LONG kCaptioned = (LONG)(WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
 
 struct Life {
-    const char *scale;
+    const char *name;
+    const char *windowed, *scale, *border, *fit;
+    LONG hostStyle;
+    bool hasMenu;
     int depths[2];
+    bool windowDestroyed;  // after both modes, before the last exports and DDClose
 };
 
-const Life kLives[] = {{"0", {8, 16}}, {"1", {32, 8}}, {"2", {24, 32}}};
+const Life kLives[] = {
+    {"window at the largest scale", "1", "0", "0", "0", (LONG)WS_CAPTION, false, {8, 16}, false},
+    {"window at scale 1", "1", "1", "0", "0", (LONG)WS_CAPTION, true, {32, 8}, false},
+    {"window at scale 2", "1", "2", "0", "0", kCaptioned, false, {24, 32}, false},
+    {"popup given a border", "1", "2", "1", "0", (LONG)WS_POPUP, true, {16, 8}, false},
+    {"window fitted fractionally", "1", "1", "1", "1", (LONG)WS_POPUP, false, {15, 32}, false},
+    {"borderless", "2", "0", "1", "0", (LONG)WS_POPUP, false, {8, 24}, false},
+    {"borderless fitted", "2", "1", "0", "1", kCaptioned, false, {32, 16}, false},
+    {"window destroyed under the display", "1", "2", "1", "0", (LONG)WS_POPUP, false, {8, 32}, true},
+};
 
-BYTE source[20 * 10 * 4];
+BYTE source[kWidth * kHeight * 4];
 PALETTEENTRY table[256];
 
-// The statuses the exports answered, in order.
-std::vector<int> live(const Life &life)
+void prepare(const Life &life)
 {
-    std::vector<int> statuses;
+    reliability::loadDisplayLibrary();
+    std::map<std::string, std::string> &environment = doubles::settingsScript().environment;
+    environment["PIXWELL_WINDOWED"] = life.windowed;
+    environment["PIXWELL_SCALE"] = life.scale;
+    environment["PIXWELL_BORDER"] = life.border;
+    environment["PIXWELL_FIT"] = life.fit;
+    doubles::WindowScript &window = doubles::windowScript();
+    window.style = life.hostStyle;
+    window.hasMenu = life.hasMenu;
+    window.rect = kHostRect;
+    window.monitor = kMonitor;
+    window.workArea = kWorkArea;
+}
+
+struct Outcome {
+    std::vector<int> statuses;  // as the exports answered them, in order
+    bool modeSet;               // at least once: the library shaped the window
+};
+
+Outcome live(const Life &life)
+{
+    Outcome outcome = {{}, false};
+    std::vector<int> &statuses = outcome.statuses;
     statuses.push_back(DDInit(kWindow));
     for (int depth : life.depths) {
-        statuses.push_back(DDSetGraphicsMode(20, 10, depth));
+        statuses.push_back(DDSetGraphicsMode(kWidth, kHeight, depth));
+        outcome.modeSet |= statuses.back() == 0;
         DDSetPalette(table);
         statuses.push_back(DDLockSurface());
-        DDCopyToSurfaceMMX(-3, 2, source, 20, 10);
+        DDCopyToSurfaceMMX(-3, 2, source, kWidth, kHeight);
         DDUnlockSurface();
         DDSetColor(3, &table[9]);
         DDWaitRetrace();
         doubles::deliverMessage(kWindow, WM_PAINT);
         DDPixelFormatInfo();
     }
+    // Another program sizes the window, then the user switches to borderless and back.
+    SetWindowPos(kWindow, NULL, kResizedRect.left, kResizedRect.top, kResizedRect.right - kResizedRect.left,
+                 kResizedRect.bottom - kResizedRect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    reliability::pressAltEnter(kWindow, reliability::AltEnter{0, true});
+    doubles::deliverMessage(kWindow, WM_PAINT);
+    reliability::pressAltEnter(kWindow, reliability::AltEnter{1, false});
+    doubles::deliverMessage(kWindow, WM_PAINT);
+    if (life.windowDestroyed) {
+        doubles::destroyWindow(kWindow);
+        statuses.push_back(DDLockSurface());
+        DDCopyToSurface(0, 0, source, kWidth, kHeight);
+        DDUnlockSurface();
+        DDSetPalette(table);
+        DDWaitRetrace();
+        statuses.push_back(DDSetGraphicsMode(kWidth, kHeight, 8));
+    }
     DDClose();
-    return statuses;
+    return outcome;
+}
+
+// How often the life calls each operation when nothing fails.
+std::map<std::string, int> callsInALife(const Life &life)
+{
+    prepare(life);
+    live(life);
+    std::map<std::string, int> calls;
+    for (const std::string &operation : doubles::platformOperations())
+        ++calls[operation];
+    return calls;
+}
+
+struct Fault {
+    std::string operation;
+    int call;  // the one call that fails, counted from 0; kEveryCall for all of them
+};
+
+std::string describe(const Fault &fault)
+{
+    return fault.operation + (fault.call == doubles::kEveryCall ? " failing always"
+                                                                : " failing at call " + std::to_string(fault.call));
+}
+
+// Every call on its own, and all of them; a call the life does not make fails as the first would.
+std::vector<Fault> faultsOf(const Life &life)
+{
+    const std::map<std::string, int> calls = callsInALife(life);
+    std::vector<Fault> faults;
+    for (const char *operation : kOperations) {
+        faults.push_back(Fault{operation, doubles::kEveryCall});
+        const auto found = calls.find(operation);
+        const int made = found == calls.end() ? 1 : found->second;
+        for (int call = 0; call < made; ++call)
+            faults.push_back(Fault{operation, call});
+    }
+    return faults;
+}
+
+void injectFault(const Fault &fault)
+{
+    if (fault.call == doubles::kEveryCall)
+        doubles::failOperation(fault.operation, doubles::kEveryCall);
+    else
+        doubles::failOperationCall(fault.operation, fault.call);
 }
 
 TEST(WindowedFaultTest, AnyFailingCallShowsOnlyItsTextAndDDCloseLeavesNothing)
 {
+    for (int i = 0; i < 256; ++i)
+        table[i] = PALETTEENTRY{(BYTE)i, (BYTE)(255 - i), (BYTE)(i / 3), 0};
     int injected = 0;
     for (const Life &life : kLives)
-        for (const char *operation : kOperations)
-            for (int times : {doubles::kEveryCall, 1}) {
-                SCOPED_TRACE(std::string(operation) + (times == 1 ? " failing once" : " failing always") +
-                             ", scale " + life.scale);
-                displayState = DisplayState();
-                windowedState = WindowedState();
-                doubles::resetPlatform();
-                doubles::settingsScript().environment["PIXWELL_WINDOWED"] = "1";
-                doubles::settingsScript().environment["PIXWELL_SCALE"] = life.scale;
-                doubles::windowScript().style = 0x00C00000;
-                doubles::failOperation(operation, times);
-                ++injected;
+        for (const Fault &fault : faultsOf(life)) {
+            SCOPED_TRACE(std::string(life.name) + ", " + describe(fault));
+            prepare(life);
+            injectFault(fault);
+            ++injected;
 
-                const std::vector<int> statuses = live(life);
-                doubles::stopFailing();
-                const std::vector<std::string> texts = reliability::messageTexts();
-                for (const std::string &text : texts)
-                    EXPECT_EQ(kTexts.count(text), 1u) << text;
-                int failures = 0;
-                for (int status : statuses)
-                    failures += status;
-                EXPECT_EQ((size_t)failures, texts.size()) << reliability::joined(texts);
+            const Outcome outcome = live(life);
+            const std::vector<int> &statuses = outcome.statuses;
+            doubles::stopFailing();
+            const std::vector<std::string> texts = reliability::messageTexts();
+            for (const std::string &text : texts)
+                EXPECT_EQ(reliability::kWindowedTexts.count(text), 1u) << text;
+            EXPECT_EQ((size_t)std::count(statuses.begin(), statuses.end(), 1), texts.size())
+                << reliability::joined(texts);
+            EXPECT_TRUE(std::all_of(statuses.begin(), statuses.end(), [](int status) { return status <= 1; }));
 
-                EXPECT_EQ(doubles::liveVirtualBlocks(), 0);
-                EXPECT_EQ(doubles::liveGdiObjects(), 0);
-                EXPECT_EQ(doubles::heldWindowDcs(), 0);
-                EXPECT_EQ(doubles::liveDirectDrawObjects(), 0);
-                EXPECT_EQ(doubles::callsOnReleasedObjects(), 0);
-                // Without reading the procedure back the library cannot tell it is still its own.
-                if (std::string(operation) != "GetWindowLongPtrA") {
-                    EXPECT_EQ(GetWindowLongPtrA(kWindow, GWLP_WNDPROC), (LONG_PTR)doubles::hostProcedure());
-                }
+            EXPECT_TRUE(reliability::nothingHeld());
+            EXPECT_TRUE(reliability::nothingWrittenOutsideThePicture());
+            EXPECT_EQ(doubles::callsOnReleasedObjects(), 0);
+            if (life.windowDestroyed)
+                continue;
+            doubles::clearHostProcedureMessages();
+            doubles::deliverMessage(kWindow, WM_PAINT);
+            EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{(UINT)WM_PAINT}))
+                << "the window's messages still reach its own procedure";
+            if (!kProcedureOperations.count(fault.operation)) {
+                EXPECT_EQ(doubles::currentProcedure(), doubles::hostProcedure());
             }
+            if (!kShapeOperations.count(fault.operation)) {
+                // Without a mode the library never touched the window: it stays where the other program put it.
+                const RECT expected = outcome.modeSet ? kHostRect : kResizedRect;
+                const RECT rect = doubles::windowScript().rect;
+                EXPECT_EQ(doubles::windowScript().style, life.hostStyle) << "DDClose gives the style back";
+                EXPECT_TRUE(rect.left == expected.left && rect.top == expected.top && rect.right == expected.right &&
+                            rect.bottom == expected.bottom)
+                    << "DDClose puts the window back where it was";
+            }
+        }
     std::cout << "windowed: " << injected << " faults injected\n";
 }
 

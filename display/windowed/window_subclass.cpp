@@ -85,6 +85,9 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
         return result;
     case WM_NCDESTROY:
         forgetDestroyedWindow();
+        // Under a later subclass ours cannot come out of the chain; the window is gone all the
+        // same, and the window the host makes next must get ours.
+        windowedState.subclassedWindow = NULL;
         break;
     }
     return passOn(original, window, message, wParam, lParam);

@@ -32,6 +32,11 @@ const DisplayBackendChoice kWindowed = {"windowed", "1"};
 const DisplayBackendChoice kBorderless = {"borderless", "2"};
 const DisplayBackendChoice kDisplayBackends[] = {kExclusive, kWindowed, kBorderless};
 
+inline void PrintTo(const DisplayBackendChoice &backend, std::ostream *out)
+{
+    *out << backend.name;
+}
+
 inline bool presentsInAWindow(const DisplayBackendChoice &backend)
 {
     return std::string(backend.windowed) != kExclusive.windowed;

@@ -21,13 +21,14 @@
 namespace {
 
 const HWND kWindow = reinterpret_cast<HWND>(0x1234);
-const int kWidth = 20, kHeight = 10;
-const RECT kHostRect = {30, 20, 130, 90};
-// A small monitor keeps the borderless picture, and so each of the many lives, cheap.
-const RECT kMonitor = {0, 0, 160, 120};
-const RECT kWorkArea = {0, 0, 160, 110};
+const int kWidth = 8, kHeight = 4;
+const RECT kHostRect = {10, 5, 50, 40};
+// A small monitor keeps the borderless picture, and so each of the many lives, cheap; no whole
+// scale of the frame fills it either.
+const RECT kMonitor = {0, 0, 70, 48};
+const RECT kWorkArea = {0, 0, 70, 44};
 // Where another program puts the window: no whole scale of the frame fills it, so fit=1 resamples.
-const RECT kResizedRect = {5, 5, 98, 76};
+const RECT kResizedRect = {3, 3, 41, 46};
 
 const char *const kOperations[] = {
     "DirectDrawCreate",  "IDirectDraw::SetCooperativeLevel", "IDirectDraw::WaitForVerticalBlank",
@@ -66,6 +67,11 @@ const Life kLives[] = {
     {"borderless fitted", "2", "1", "0", "1", kCaptioned, false, {32, 16}, false},
     {"window destroyed under the display", "1", "2", "1", "0", (LONG)WS_POPUP, false, {8, 32}, true},
 };
+
+void PrintTo(const Life &life, std::ostream *out)
+{
+    *out << life.name;
+}
 
 BYTE source[kWidth * kHeight * 4];
 PALETTEENTRY table[256];
@@ -173,51 +179,55 @@ void injectFault(const Fault &fault)
         doubles::failOperationCall(fault.operation, fault.call);
 }
 
-TEST(WindowedFaultTest, AnyFailingCallShowsOnlyItsTextAndDDCloseLeavesNothing)
+class WindowedFaultTest : public ::testing::TestWithParam<Life> {};
+
+TEST_P(WindowedFaultTest, AnyFailingCallShowsOnlyItsTextAndDDCloseLeavesNothing)
 {
+    const Life &life = GetParam();
     for (int i = 0; i < 256; ++i)
         table[i] = PALETTEENTRY{(BYTE)i, (BYTE)(255 - i), (BYTE)(i / 3), 0};
     int injected = 0;
-    for (const Life &life : kLives)
-        for (const Fault &fault : faultsOf(life)) {
-            SCOPED_TRACE(std::string(life.name) + ", " + describe(fault));
-            prepare(life);
-            injectFault(fault);
-            ++injected;
+    for (const Fault &fault : faultsOf(life)) {
+        SCOPED_TRACE(describe(fault));
+        prepare(life);
+        injectFault(fault);
+        ++injected;
 
-            const Outcome outcome = live(life);
-            const std::vector<int> &statuses = outcome.statuses;
-            doubles::stopFailing();
-            const std::vector<std::string> texts = reliability::messageTexts();
-            for (const std::string &text : texts)
-                EXPECT_EQ(reliability::kWindowedTexts.count(text), 1u) << text;
-            EXPECT_EQ((size_t)std::count(statuses.begin(), statuses.end(), 1), texts.size())
-                << reliability::joined(texts);
-            EXPECT_TRUE(std::all_of(statuses.begin(), statuses.end(), [](int status) { return status <= 1; }));
+        const Outcome outcome = live(life);
+        const std::vector<int> &statuses = outcome.statuses;
+        doubles::stopFailing();
+        const std::vector<std::string> texts = reliability::messageTexts();
+        for (const std::string &text : texts)
+            EXPECT_EQ(reliability::kWindowedTexts.count(text), 1u) << text;
+        EXPECT_EQ((size_t)std::count(statuses.begin(), statuses.end(), 1), texts.size())
+            << reliability::joined(texts);
+        EXPECT_TRUE(std::all_of(statuses.begin(), statuses.end(), [](int status) { return status <= 1; }));
 
-            EXPECT_TRUE(reliability::nothingHeld());
-            EXPECT_TRUE(reliability::nothingWrittenOutsideThePicture());
-            EXPECT_EQ(doubles::callsOnReleasedObjects(), 0);
-            if (life.windowDestroyed)
-                continue;
-            doubles::clearHostProcedureMessages();
-            doubles::deliverMessage(kWindow, WM_PAINT);
-            EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{(UINT)WM_PAINT}))
-                << "the window's messages still reach its own procedure";
-            if (!kProcedureOperations.count(fault.operation)) {
-                EXPECT_EQ(doubles::currentProcedure(), doubles::hostProcedure());
-            }
-            if (!kShapeOperations.count(fault.operation)) {
-                // Without a mode the library never touched the window: it stays where the other program put it.
-                const RECT expected = outcome.modeSet ? kHostRect : kResizedRect;
-                const RECT rect = doubles::windowScript().rect;
-                EXPECT_EQ(doubles::windowScript().style, life.hostStyle) << "DDClose gives the style back";
-                EXPECT_TRUE(rect.left == expected.left && rect.top == expected.top && rect.right == expected.right &&
-                            rect.bottom == expected.bottom)
-                    << "DDClose puts the window back where it was";
-            }
+        EXPECT_TRUE(reliability::nothingHeld());
+        EXPECT_TRUE(reliability::nothingWrittenOutsideThePicture());
+        EXPECT_EQ(doubles::callsOnReleasedObjects(), 0);
+        if (life.windowDestroyed)
+            continue;
+        doubles::clearHostProcedureMessages();
+        doubles::deliverMessage(kWindow, WM_PAINT);
+        EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{(UINT)WM_PAINT}))
+            << "the window's messages still reach its own procedure";
+        if (!kProcedureOperations.count(fault.operation)) {
+            EXPECT_EQ(doubles::currentProcedure(), doubles::hostProcedure());
         }
-    std::cout << "windowed: " << injected << " faults injected\n";
+        if (!kShapeOperations.count(fault.operation)) {
+            // Without a mode the library never touched the window: it stays where the other program put it.
+            const RECT expected = outcome.modeSet ? kHostRect : kResizedRect;
+            const RECT rect = doubles::windowScript().rect;
+            EXPECT_EQ(doubles::windowScript().style, life.hostStyle) << "DDClose gives the style back";
+            EXPECT_TRUE(rect.left == expected.left && rect.top == expected.top && rect.right == expected.right &&
+                        rect.bottom == expected.bottom)
+                << "DDClose puts the window back where it was";
+        }
+    }
+    std::cout << "windowed, " << life.name << ": " << injected << " faults injected\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lives, WindowedFaultTest, ::testing::ValuesIn(kLives), rowName<Life>);
 
 } // namespace

@@ -1,12 +1,26 @@
 // Found by tests/fuzz/transfer_fuzz: a partly visible block whose size in bytes is beyond
 // any object made the copies' source offset overflow 64 bits ((top - y) times the row
 // length), undefined behaviour that then read from a wild address. No host can hold such
-// a block, so the copies refuse it and write nothing.
-#include "tests/unit/display/display_fixture.h"
+// a block, so the copies refuse it and write nothing, full screen, windowed and borderless.
+#include "display_backends.h"
+
+#include "settings_double.h"
+
+#include <gtest/gtest.h>
+#include <pixwell.h>
 
 #include <limits.h>
+#include <string.h>
+
+#include <tuple>
+
+using reliability::DisplayBackendChoice;
 
 namespace {
+
+const HWND kWindow = reinterpret_cast<HWND>(0x1234);
+const int kModeWidth = 24, kModeHeight = 10;
+const RECT kMonitor = {0, 0, 100, 60};
 
 struct Oversized {
     int depth;
@@ -23,29 +37,61 @@ const Oversized kBlocks[] = {
 
 const BYTE kFill = 0x3C;
 
-class OversizedBlockTest : public DisplayTest, public ::testing::WithParamInterface<Oversized> {};
+typedef std::tuple<DisplayBackendChoice, Oversized> Case;
+
+class OversizedBlockTest : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        reliability::loadDisplayLibrary();
+        doubles::settingsScript().environment["PIXWELL_WINDOWED"] = std::get<0>(GetParam()).windowed;
+        // Borderless draws the whole monitor; a small one keeps that cheap.
+        doubles::windowScript().monitor = doubles::windowScript().workArea = kMonitor;
+    }
+
+    void TearDown() override
+    {
+        DDClose();
+        EXPECT_TRUE(reliability::nothingHeld());
+        EXPECT_TRUE(reliability::nothingWrittenOutsideThePicture());
+    }
+
+    // The picture as the host reaches it through the exports of a locked mode.
+    static void fillPicture(int bytesPerPixel)
+    {
+        BYTE *first = (BYTE *)DDGetSurfacePointer();
+        for (int row = 0; row < kModeHeight; ++row)
+            memset(first + (ptrdiff_t)row * DDGetSurfacePitch(), kFill, (size_t)kModeWidth * bytesPerPixel);
+    }
+};
 
 TEST_P(OversizedBlockTest, BothCopiesWriteNothingAndReadNothing)
 {
-    const Oversized &block = GetParam();
-    openMode(24, 10, block.depth);
+    const Oversized &block = std::get<1>(GetParam());
+    ASSERT_EQ(DDInit(kWindow), 0);
+    ASSERT_EQ(DDSetGraphicsMode(kModeWidth, kModeHeight, block.depth), 0);
     ASSERT_EQ(DDLockSurface(), 0);
+    const int bytesPerPixel = (block.depth + 1) / 8;
     // Any read of the source shows: there is none to read.
     std::vector<BYTE> source(0);
     for (auto copy : {DDCopyToSurface, DDCopyToSurfaceMMX}) {
-        doubles::fillPrimarySurface(kFill);
+        fillPicture(bytesPerPixel);
         copy(block.x, block.y, source.data(), block.width, block.height);
-        const doubles::SurfaceMemory memory = doubles::primarySurfaceMemory();
-        for (DWORD row = 0; row < memory.height; ++row)
-            for (DWORD i = 0; i < memory.width; ++i)
-                ASSERT_EQ(memory.firstRow[(ptrdiff_t)row * memory.pitch + i], kFill)
+        const BYTE *first = (const BYTE *)DDGetSurfacePointer();
+        for (int row = 0; row < kModeHeight; ++row)
+            for (int i = 0; i < kModeWidth * bytesPerPixel; ++i)
+                ASSERT_EQ(first[(ptrdiff_t)row * DDGetSurfacePitch() + i], kFill)
                     << "row " << row << " byte " << i << " written by a copy at depth " << block.depth;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, OversizedBlockTest, ::testing::ValuesIn(kBlocks),
-                         [](const ::testing::TestParamInfo<Oversized> &info) {
-                             return "Row" + std::to_string(info.index) + "Depth" + std::to_string(info.param.depth);
+INSTANTIATE_TEST_SUITE_P(Blocks, OversizedBlockTest,
+                         ::testing::Combine(::testing::ValuesIn(reliability::kDisplayBackends),
+                                            ::testing::ValuesIn(kBlocks)),
+                         [](const ::testing::TestParamInfo<Case> &info) {
+                             return std::string(std::get<0>(info.param).name) + "Row" +
+                                    std::to_string(info.index % (sizeof kBlocks / sizeof kBlocks[0])) + "Depth" +
+                                    std::to_string(std::get<1>(info.param).depth);
                          });
 
 } // namespace

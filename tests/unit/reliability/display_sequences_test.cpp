@@ -57,9 +57,9 @@ struct Monitor {
     RECT monitor, workArea;
 };
 const Monitor kMonitors[] = {
-    {{0, 0, 200, 150}, {0, 0, 200, 130}},
-    {{-240, -40, 0, 140}, {-240, -40, 0, 120}},
-    {{0, 0, 160, 120}, {0, 20, 160, 120}},
+    {{0, 0, 128, 96}, {0, 0, 128, 84}},
+    {{-144, -40, 0, 56}, {-144, -40, 0, 44}},
+    {{0, 0, 100, 80}, {0, 16, 100, 80}},
 };
 
 // Blocks that show nothing, however far their positions and sizes reach.
@@ -137,8 +137,8 @@ protected:
         const Monitor &monitor = random.pick(kMonitors);
         window.monitor = monitor.monitor;
         window.workArea = monitor.workArea;
-        window.rect = RECT{monitor.workArea.left, monitor.workArea.top, monitor.workArea.left + 120,
-                           monitor.workArea.top + 90};
+        window.rect = RECT{monitor.workArea.left, monitor.workArea.top, monitor.workArea.left + 80,
+                           monitor.workArea.top + 60};
         runSettings += "window style " + std::to_string((DWORD)hostStyle) + (window.hasMenu ? " with a menu" : "");
     }
 
@@ -263,8 +263,8 @@ protected:
     // Another program moves or sizes the window, as the user does dragging its edge.
     void moveWindow(Random &random, HWND window)
     {
-        const int x = random.range(-60, 260), y = random.range(-60, 200);
-        const int width = random.range(0, 260), height = random.range(0, 200);
+        const int x = random.range(-160, 160), y = random.range(-60, 120);
+        const int width = random.range(0, 160), height = random.range(0, 120);
         const UINT only = random.percent(20) ? SWP_NOSIZE : random.percent(20) ? SWP_NOMOVE : 0;
         SetWindowPos(window, NULL, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | only);
         trail.add("window: moved to " + std::to_string(x) + "," + std::to_string(y) + " size " +

@@ -61,6 +61,9 @@ const std::set<std::string> kWindowOperations = {
     "ReleaseDC",         "BeginPaint",         "BitBlt",            "StretchDIBits",     "PatBlt",
 };
 
+// Failing, these leave the library unable to read or put back the window's procedure.
+const std::set<std::string> kProcedureOperations = {"GetWindowLongPtrA", "SetWindowLongPtrA"};
+
 // A freshly loaded library on a fresh platform.
 inline void loadDisplayLibrary()
 {

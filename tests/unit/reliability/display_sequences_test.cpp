@@ -44,8 +44,6 @@ const char *const kFailable[] = {
     "GetClientRect",              "SetWindowPos",                       "GetWindowPlacement",
     "SetWindowPlacement",         "GetMonitorInfoA",                    "BeginPaint",
 };
-// Failing, these leave the library unable to read or put back the window's procedure.
-const std::set<std::string> kProcedureOperations = {"GetWindowLongPtrA", "SetWindowLongPtrA"};
 
 // The windowed settings a seed runs with; the scale asks for the window only.
 const char *const kScales[] = {"0", "1", "2", "3"};
@@ -214,7 +212,7 @@ protected:
     bool procedureCanBePutBack() const
     {
         for (const std::string &operation : failing)
-            if (kProcedureOperations.count(operation))
+            if (reliability::kProcedureOperations.count(operation))
                 return false;
         return !doubles::windowScript().destroyed;
     }

@@ -41,8 +41,7 @@ const char *const kOperations[] = {
     "SetWindowPlacement", "GetMonitorInfoA",                 "BeginPaint",
     "MessageBoxA",
 };
-// Failing, these leave the library unable to read or put back what it changed on the window.
-const std::set<std::string> kProcedureOperations = {"GetWindowLongPtrA", "SetWindowLongPtrA"};
+// Failing, these leave the library unable to read or put back the window's style and place.
 const std::set<std::string> kShapeOperations = {"GetWindowLongA", "SetWindowLongA", "GetWindowRect",
                                                 "SetWindowPos"};
 
@@ -212,7 +211,7 @@ TEST_P(WindowedFaultTest, AnyFailingCallShowsOnlyItsTextAndDDCloseLeavesNothing)
         doubles::deliverMessage(kWindow, WM_PAINT);
         EXPECT_EQ(doubles::hostProcedureMessages(), (std::vector<UINT>{(UINT)WM_PAINT}))
             << "the window's messages still reach its own procedure";
-        if (!kProcedureOperations.count(fault.operation)) {
+        if (!reliability::kProcedureOperations.count(fault.operation)) {
             EXPECT_EQ(doubles::currentProcedure(), doubles::hostProcedure());
         }
         if (!kShapeOperations.count(fault.operation)) {

@@ -13,9 +13,11 @@ int windowDcTag;
 int monitorTag;
 int menuTag;
 
-LRESULT WINAPI hostWindowProcedure(HWND, UINT message, WPARAM, LPARAM)
+LRESULT WINAPI hostWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM)
 {
     hostMessages.push_back(message);
+    if (script.altReleaseOpensMenu && message == WM_SYSKEYUP && wParam == VK_MENU)
+        procedure(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
     return 0;
 }
 

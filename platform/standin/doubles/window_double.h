@@ -21,6 +21,9 @@ struct WindowScript {
     RECT workArea = {0, 0, 1600, 1160};
     // After WM_NCDESTROY: every call on the window fails.
     bool destroyed = false;
+    // As Wine's default handling does: the release of Alt after Alt+Enter taken for Alt pressed
+    // alone, answered by sending the window the keyboard's system menu command.
+    bool altReleaseOpensMenu = false;
 };
 
 WindowScript &windowScript();

@@ -264,6 +264,78 @@ void benchmarkPresentation(HWND window, int depth, int scale)
     fflush(stdout);
 }
 
+// Borderless over the whole desktop: the frame at the largest whole scale with black bars, or
+// filling it at a fractional scale (fit), against StretchDIBits of the same frame into the same
+// rectangle, GDI's own nearest-pixel scaling.
+void benchmarkBorderless(HWND window, int depth, bool fit)
+{
+    SetEnvironmentVariableA("PIXWELL_WINDOWED", "2");
+    SetEnvironmentVariableA("PIXWELL_FIT", fit ? "1" : "0");
+    const bool opened = DDInit(window) == 0 && DDSetGraphicsMode(kWidth, kHeight, depth) == 0;
+    SetEnvironmentVariableA("PIXWELL_FIT", NULL);
+    if (!opened) {
+        printf("| %d | %s | no borderless mode |\n", depth, fit ? "fit" : "whole");
+        DDClose();
+        return;
+    }
+    PALETTEENTRY palette[256];
+    for (int i = 0; i < 256; ++i)
+        palette[i] = PALETTEENTRY{(BYTE)i, (BYTE)(i * 3), (BYTE)(255 - i), 0};
+    DDSetPalette(palette);
+    DDLockSurface();
+    BYTE *frame = (BYTE *)DDGetSurfacePointer();
+    const int pitch = DDGetSurfacePitch();
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < pitch; ++x)
+            frame[y * pitch + x] = (BYTE)(x * 7 + y * 13);
+    DDUnlockSurface();
+    host::pumpMessages();
+    StretchSource source;
+    describeForStretch(depth, palette, &source);
+
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int across = client.right * kHeight <= client.bottom * kWidth;
+    int width, height;
+    if (fit) {
+        width = across ? client.right : client.bottom * kWidth / kHeight;
+        height = across ? client.right * kHeight / kWidth : client.bottom;
+    } else {
+        const int scale = client.right / kWidth < client.bottom / kHeight ? client.right / kWidth
+                                                                            : client.bottom / kHeight;
+        width = kWidth * scale;
+        height = kHeight * scale;
+    }
+    const int left = (client.right - width) / 2, top = (client.bottom - height) / 2;
+
+    std::vector<double> unlockTimes, stretchTimes;
+    const double tick = secondsPerTick();
+    HDC dc = GetDC(window);
+    for (int round = 0; round < kPresentRounds; ++round) {
+        host::pumpMessages();
+        LONGLONG start = now();
+        DDLockSurface();
+        DDUnlockSurface();
+        waitUntilShown(dc);
+        unlockTimes.push_back((double)(now() - start) * tick * 1e3);
+        host::pumpMessages();
+        start = now();
+        StretchDIBits(dc, left, top, width, height, 0, 0, kWidth, kHeight, frame, (const BITMAPINFO *)&source,
+                      DIB_RGB_COLORS, SRCCOPY);
+        sendToDisplay();
+        waitUntilShown(dc);
+        stretchTimes.push_back((double)(now() - start) * tick * 1e3);
+    }
+    ReleaseDC(window, dc);
+    DDClose();
+
+    printf("| %d | %s, %dx%d in %ldx%ld | %.2f / %.2f | %.2f / %.2f | %.2f |\n", depth, fit ? "fit" : "whole scale",
+           width, height, client.right, client.bottom, *std::min_element(unlockTimes.begin(), unlockTimes.end()),
+           median(unlockTimes), *std::min_element(stretchTimes.begin(), stretchTimes.end()), median(stretchTimes),
+           median(stretchTimes) / median(unlockTimes));
+    fflush(stdout);
+}
+
 } // namespace
 
 int main()
@@ -294,6 +366,18 @@ int main()
     for (int depth : {8, 16, 32})
         for (int scale = 1; scale <= 3; ++scale)
             benchmarkPresentation(window, depth, scale);
+    DestroyWindow(window);
+
+    printf("\n### Borderless presentation under Wine: a 640x480 frame over the whole desktop\n\n"
+           "The same rounds and timing; the picture at the largest whole scale with black bars, or at a fractional "
+           "scale filling the desktop (fit=1, each pixel across an edge of two frame pixels blended), against "
+           "StretchDIBits of the frame into the same rectangle (GDI's nearest-pixel scaling, no blending).\n\n");
+    printf("| depth | picture | DDUnlockSurface ms, best / median | StretchDIBits ms, best / median | speed against "
+           "StretchDIBits (medians) |\n|---:|---|---:|---:|---:|\n");
+    window = host::createHostWindow("Pixwell borderless benchmark");
+    for (int depth : {8, 32})
+        for (bool fit : {false, true})
+            benchmarkBorderless(window, depth, fit);
     DestroyWindow(window);
     fflush(stdout);
     return 0;

@@ -3,11 +3,12 @@
 // a sprite that drifts over the screen's edge, arrow keys moving the red square,
 // the mouse buttons lit top-right, Esc to quit, and an audio file's tag on the console.
 //
-//   demo.exe [--frames N [--check]] [audio-file]
+//   demo.exe [--frames N [--check | --shot-desktop]] [audio-file]
 //
 // With --frames the demo stops by itself after N frames; where a test rig names its
 // folder in RIG_DIR, the demo then asks the rig for a screenshot of its last frame,
-// and with --check compares that screenshot with the frame it drew.
+// and with --check compares that screenshot with the frame it drew. With --shot-desktop
+// the screenshot is of the whole desktop instead, window and all, as a user sees it.
 #include "frame_check.h"
 #include "scene.h"
 #include "sample_tag.h"
@@ -76,9 +77,9 @@ int clamp(int value, int low, int high)
 }
 
 // Asks the test rig, when there is one, to photograph the window's client area (the whole
-// screen at full screen, the scaled frame in windowed mode); returns where the screenshot
-// lands, or NULL without a rig.
-const char *requestScreenshot(HWND window)
+// screen at full screen, the scaled frame in windowed mode) or the whole desktop; returns
+// where the screenshot lands, or NULL without a rig.
+const char *requestScreenshot(HWND window, bool wholeDesktop)
 {
     const char *dir = getenv("RIG_DIR");
     if (!dir)
@@ -97,7 +98,10 @@ const char *requestScreenshot(HWND window)
     POINT origin = {0, 0};
     GetClientRect(window, &client);
     ClientToScreen(window, &origin);
-    fprintf(file, "shot %ldx%ld+%ld+%ld", client.right, client.bottom, origin.x, origin.y);
+    if (wholeDesktop)
+        fprintf(file, "shot");
+    else
+        fprintf(file, "shot %ldx%ld+%ld+%ld", client.right, client.bottom, origin.x, origin.y);
     fclose(file);
     MoveFileA(pending, request);
     for (int waited = 0; waited < 20000 && GetFileAttributesA(done) == INVALID_FILE_ATTRIBUTES; waited += 20)
@@ -110,13 +114,15 @@ const char *requestScreenshot(HWND window)
 int main(int argc, char **argv)
 {
     int frames = 0;
-    bool check = false;
+    bool check = false, shotDesktop = false;
     const char *track = NULL;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
             frames = atoi(argv[++i]);
         else if (strcmp(argv[i], "--check") == 0)
             check = true;
+        else if (strcmp(argv[i], "--shot-desktop") == 0)
+            shotDesktop = true;
         else
             track = argv[i];
     }
@@ -186,7 +192,7 @@ int main(int argc, char **argv)
     }
     printf("Shown %d frames\n", scene.frame);
     fflush(stdout);
-    const char *shot = frames ? requestScreenshot(window) : NULL;
+    const char *shot = frames ? requestScreenshot(window, shotDesktop) : NULL;
     if (check && !failed)
         failed = shot ? checkShownFrame(shot, frame, sprite, spritePosition(scene.frame - 1), palette) : 1;
 

@@ -7,12 +7,17 @@
 //
 //   focus_acceptance                          the round trips above
 //   focus_acceptance --switch-away-from CMD   the same user around another host (the demo)
-#include "host_check.h"
+#include "other_host.h"
 
 #include <keypoll.h>
 #include <pixwell.h>
 
 #include <stdlib.h>
+
+using host::pumpFor;
+using host::settle;
+using host::startProcess;
+using host::waitForEvent;
 
 namespace {
 
@@ -21,11 +26,8 @@ const int kPaletteTrips = 5;
 const char kTakeForegroundFlag[] = "--take-foreground";
 const char kSwitchAwayFromFlag[] = "--switch-away-from";
 const DWORD kHostRunsMs = 200, kAwayMs = 1000;
-// What the demo prints once its display is up.
-const char kHostDrawsLine[] = "Drawing at ";
 const char kTakenEvent[] = "PixwellFocusTaken";
 const char kGiveBackEvent[] = "PixwellFocusGiveBack";
-const DWORD kSettleMs = 10000;
 const int kScreenLooks = 10;
 const DWORD kScreenLookPauseMs = 200;
 const BYTE kKeyDown = 0x80;
@@ -54,29 +56,6 @@ DWORD WINAPI dismissErrorBoxes(LPVOID parameter)
         Sleep(10);
     }
     return 0;
-}
-
-// Pumps the host's messages until the condition holds or the time is up.
-template <typename Condition>
-bool settle(Condition condition, DWORD timeoutMs = kSettleMs)
-{
-    for (DWORD waited = 0; waited < timeoutMs; waited += 20) {
-        host::pumpMessages();
-        if (condition())
-            return true;
-        Sleep(20);
-    }
-    return false;
-}
-
-void pumpFor(DWORD ms)
-{
-    settle([] { return false; }, ms);
-}
-
-bool waitForEvent(HANDLE event)
-{
-    return settle([event] { return WaitForSingleObject(event, 0) == WAIT_OBJECT_0; });
 }
 
 // The other program's window, put in front of the host as the user's Alt-Tab would.
@@ -117,49 +96,6 @@ int takeForeground(HWND hostWindow)
     return 0;
 }
 
-HANDLE startProcess(const char *command, HANDLE output)
-{
-    char line[MAX_PATH * 2];
-    snprintf(line, sizeof line, "%s", command);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    if (output) {
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        startup.hStdOutput = output;
-        startup.hStdError = output;
-    }
-    PROCESS_INFORMATION child = {};
-    if (!CreateProcessA(NULL, line, NULL, NULL, output != NULL, 0, NULL, NULL, &startup, &child))
-        return NULL;
-    CloseHandle(child.hThread);
-    return child.hProcess;
-}
-
-// Passes another host's output on as this program's, and signals once that host says it draws.
-struct HostOutput {
-    HANDLE pipe;
-    HANDLE drawing;
-};
-
-DWORD WINAPI forwardHostOutput(LPVOID parameter)
-{
-    HostOutput *output = (HostOutput *)parameter;
-    std::vector<char> seen;
-    char buffer[256];
-    DWORD got;
-    while (ReadFile(output->pipe, buffer, sizeof buffer, &got, NULL) && got > 0) {
-        fwrite(buffer, 1, got, stdout);
-        fflush(stdout);
-        seen.insert(seen.end(), buffer, buffer + got);
-        seen.push_back(0);
-        if (strstr(seen.data(), kHostDrawsLine))
-            SetEvent(output->drawing);
-        seen.pop_back();
-    }
-    return 0;
-}
-
 HANDLE startOtherProgram(HWND hostWindow)
 {
     char self[MAX_PATH], command[MAX_PATH + 64];
@@ -169,48 +105,25 @@ HANDLE startOtherProgram(HWND hostWindow)
     return startProcess(command, NULL);
 }
 
-bool running(HANDLE process)
-{
-    return WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-}
-
 // Plays the user around another host (the demo): once that host is in front, switches to
 // a window of its own for a while and back. The host must still be running when it comes
 // back, then finish by itself and succeed.
 int switchAwayFrom(const char *command)
 {
-    SECURITY_ATTRIBUTES inherited = {sizeof inherited, NULL, TRUE};
-    HostOutput output = {NULL, CreateEventA(NULL, TRUE, FALSE, NULL)};
-    HANDLE hostEnd = NULL;
-    CreatePipe(&output.pipe, &hostEnd, &inherited, 0);
-    SetHandleInformation(output.pipe, HANDLE_FLAG_INHERIT, 0);
-    HANDLE hostProcess = startProcess(command, hostEnd);
-    CloseHandle(hostEnd);
-    host::check(hostProcess != NULL, "host started", "%s", command);
-    if (!hostProcess)
-        return host::summary();
-    HANDLE forwarder = CreateThread(NULL, 0, forwardHostOutput, &output, 0, NULL);
-
-    host::check(waitForEvent(output.drawing), "host drawing");
-    HWND hostWindow = GetForegroundWindow();
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hostWindow, &owner);
-    host::check(owner == GetProcessId(hostProcess), "host in front");
-    Sleep(kHostRunsMs);
-    HWND window = takeForegroundFromHost();
-    host::check(GetForegroundWindow() == window, "another program in front");
-    Sleep(kAwayMs);
-    host::check(running(hostProcess), "host still running while away");
-    giveForegroundBack(hostWindow, window);
-    host::check(settle([&] { return !running(hostProcess); }), "host finished after coming back");
-    DWORD code = 1;
-    GetExitCodeProcess(hostProcess, &code);
-    host::checkEqual(0, code, "host's exit code");
-    WaitForSingleObject(forwarder, kSettleMs);
-    CloseHandle(forwarder);
-    CloseHandle(hostProcess);
-    CloseHandle(output.pipe);
-    CloseHandle(output.drawing);
+    host::OtherHost other;
+    if (host::startOtherHost(command, &other)) {
+        HWND hostWindow = GetForegroundWindow();
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hostWindow, &owner);
+        host::check(owner == GetProcessId(other.process), "host in front");
+        Sleep(kHostRunsMs);
+        HWND window = takeForegroundFromHost();
+        host::check(GetForegroundWindow() == window, "another program in front");
+        Sleep(kAwayMs);
+        host::check(host::running(other.process), "host still running while away");
+        giveForegroundBack(hostWindow, window);
+    }
+    host::finishOtherHost(&other);
     return host::summary();
 }
 

@@ -23,8 +23,8 @@ struct WindowScript {
     RECT workArea = {0, 0, 1600, 1160};
     // After WM_NCDESTROY: every call on the window fails.
     bool destroyed = false;
-    // As under Wine: the default handling of Alt's release (WM_SYSKEYUP VK_MENU) takes it for
-    // Alt pressed alone and sends WM_SYSCOMMAND SC_KEYMENU to the window.
+    // As Wine's default handling does: the release of Alt after Alt+Enter taken for Alt pressed
+    // alone, answered by sending the window the keyboard's system menu command.
     bool altReleaseOpensMenu = false;
 };
 

@@ -3,6 +3,8 @@
 #include "windowed_fixture.h"
 #include "tests/unit/row_name.h"
 
+#include <map>
+
 using doubles::settingsScript;
 
 namespace {
@@ -66,6 +68,51 @@ TEST_P(SwitchTest, ChoosesTheBackendAndScale)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, SwitchTest, ::testing::ValuesIn(kSwitchRows), rowName<SwitchRow>);
+
+struct ShapeRow {
+    const char *name;
+    const char *file;
+    std::map<std::string, std::string> environment;
+    bool borderless, border, fit, toggle;
+};
+
+const ShapeRow kShapeRows[] = {
+    {"defaults", "[display]\nwindowed=1\n", {}, false, true, false, true},
+    {"borderless from the file", "[display]\nwindowed=2\n", {}, true, true, false, true},
+    {"borderless from the variable", nullptr, {{"PIXWELL_WINDOWED", "2"}}, true, true, false, true},
+    {"all off in the file", "[display]\nwindowed=1\nborder=0\nfit=0\ntoggle=0\n", {}, false, false, false, false},
+    {"fit on", "[display]\nwindowed=2\nfit=1\n", {}, true, true, true, true},
+    {"variables over the file",
+     "[display]\nwindowed=2\nborder=0\nfit=1\ntoggle=0\n",
+     {{"PIXWELL_WINDOWED", "1"}, {"PIXWELL_BORDER", "1"}, {"PIXWELL_FIT", "0"}, {"PIXWELL_TOGGLE", "1"}},
+     false, true, false, true},
+    {"bad values keep the defaults", "[display]\nwindowed=1\nborder=2\nfit=yes\ntoggle=-1\n", {}, false, true,
+     false, true},
+    {"bad variables keep the file's", "[display]\nwindowed=1\nborder=0\nfit=1\n",
+     {{"PIXWELL_BORDER", "on"}, {"PIXWELL_FIT", "10"}}, false, false, true, true},
+};
+
+class ShapeSettingsTest : public DisplayTest, public ::testing::WithParamInterface<ShapeRow> {};
+
+TEST_P(ShapeSettingsTest, ReadsTheShapeOfTheWindow)
+{
+    const ShapeRow &row = GetParam();
+    windowedState = WindowedState();
+    if (row.file)
+        settingsScript().files[kBesideModule] = row.file;
+    for (const auto &variable : row.environment)
+        settingsScript().environment[variable.first] = variable.second;
+
+    ASSERT_EQ(DDInit(window), 0);
+    ASSERT_EQ(displayState.backend, &windowedBackend);
+    const WindowedSettings &settings = windowedState.settings;
+    EXPECT_EQ(settings.startBorderless != FALSE, row.borderless);
+    EXPECT_EQ(settings.border != FALSE, row.border);
+    EXPECT_EQ(settings.fit != FALSE, row.fit);
+    EXPECT_EQ(settings.toggle != FALSE, row.toggle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ShapeSettingsTest, ::testing::ValuesIn(kShapeRows), rowName<ShapeRow>);
 
 TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
 {

@@ -134,7 +134,7 @@ extern "C" LONG WINAPI SetWindowLongA(HWND window, int index, LONG value)
 extern "C" LONG_PTR WINAPI GetWindowLongPtrA(HWND window, int index)
 {
     recordCall("GetWindowLongPtrA", {arg(window), (uint64_t)(int64_t)index});
-    if (windowCallFails() || index != GWLP_WNDPROC)
+    if (lastCallFails() || index != GWLP_WNDPROC)
         return 0;
     return (LONG_PTR)procedure;
 }
@@ -158,7 +158,7 @@ extern "C" LRESULT WINAPI CallWindowProcA(WNDPROC called, HWND window, UINT mess
 extern "C" HMENU WINAPI GetMenu(HWND window)
 {
     recordCall("GetMenu", {arg(window)});
-    return script.hasMenu && !windowCallFails() ? reinterpret_cast<HMENU>(&menuTag) : NULL;
+    return script.hasMenu && !lastCallFails() ? reinterpret_cast<HMENU>(&menuTag) : NULL;
 }
 
 extern "C" BOOL WINAPI AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle)

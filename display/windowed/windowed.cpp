@@ -1,6 +1,7 @@
 // The windowed backend: no display mode changes hands. The host draws into a frame of the
 // library's own, which every unlock (and a palette change) shows scaled in the host's window.
 #include "display/backend.h"
+#include "display/retrace.h"
 #include "window_placement.h"
 #include "window_subclass.h"
 #include "windowed_state.h"
@@ -102,8 +103,7 @@ void unlockFrame()
 // Palette changes wait for the retrace, so a host setting entries one by one presents once.
 void waitAndShowPalette()
 {
-    if (displayState.directDraw)
-        displayState.directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, NULL);
+    waitForRetrace(displayState.window);
     if (windowedState.paletteChanged)
         present();
 }

@@ -1,16 +1,19 @@
 // Windowed mode with each platform call it makes failing in turn, on every call and on the
-// first only, through a whole life: two modes, palette, locks, copies, retraces and a repaint.
+// first only, through a whole life: two modes, palette, locks, copies, retraces (the platform's
+// or the library's) and a repaint.
 // Whatever fails, only the documented texts show, a status of 1 comes with its box, and
-// DDClose leaves nothing held: no frame, bitmap, device context or object, and the window
-// with its own procedure.
+// DDClose leaves nothing held: no frame, bitmap, device context, object, timer or timer
+// period, and the window with its own procedure.
 #include "reliability.h"
 
 #include "display/display_state.h"
+#include "display/retrace.h"
 #include "display/windowed/windowed_state.h"
 #include "ddraw_double.h"
 #include "gdi_double.h"
 #include "memory_double.h"
 #include "settings_double.h"
+#include "time_double.h"
 #include "user_double.h"
 #include "window_double.h"
 
@@ -30,7 +33,9 @@ const char *const kOperations[] = {
     "PeekMessageA",     "GetWindowLongA",                   "GetWindowLongPtrA",
     "SetWindowLongPtrA", "GetMenu",                         "AdjustWindowRectEx",
     "GetWindowRect",    "SetWindowPos",                     "GetMonitorInfoA",
-    "BeginPaint",       "MessageBoxA",
+    "BeginPaint",       "MessageBoxA",                      "QueryPerformanceFrequency",
+    "QueryPerformanceCounter", "EnumDisplaySettingsA",      "CreateWaitableTimerExW",
+    "SetWaitableTimer", "WaitForSingleObject",              "timeBeginPeriod",
 };
 const std::set<std::string> kTexts = {"Couldn't init DirectDraw", "Couldn't set DirectDraw cooperative level",
                                       "Couldn't set display mode", "Couldn't lock surface"};
@@ -38,9 +43,11 @@ const std::set<std::string> kTexts = {"Couldn't init DirectDraw", "Couldn't set 
 struct Life {
     const char *scale;
     int depths[2];
+    DWORD blankRate;  // 0: the platform's wait returns at once and the library keeps the time
+    bool highResolutionTimers;
 };
 
-const Life kLives[] = {{"0", {8, 16}}, {"1", {32, 8}}, {"2", {24, 32}}};
+const Life kLives[] = {{"0", {8, 16}, 60, true}, {"1", {32, 8}, 0, true}, {"2", {24, 32}, 0, false}};
 
 BYTE source[20 * 10 * 4];
 PALETTEENTRY table[256];
@@ -75,7 +82,10 @@ TEST(WindowedFaultTest, AnyFailingCallShowsOnlyItsTextAndDDCloseLeavesNothing)
                              ", scale " + life.scale);
                 displayState = DisplayState();
                 windowedState = WindowedState();
+                retraceState = RetraceState();
                 doubles::resetPlatform();
+                doubles::directDrawScript().blankRate = life.blankRate;
+                doubles::timeScript().highResolutionTimers = life.highResolutionTimers;
                 doubles::settingsScript().environment["PIXWELL_WINDOWED"] = "1";
                 doubles::settingsScript().environment["PIXWELL_SCALE"] = life.scale;
                 doubles::windowScript().style = 0x00C00000;
@@ -97,6 +107,8 @@ TEST(WindowedFaultTest, AnyFailingCallShowsOnlyItsTextAndDDCloseLeavesNothing)
                 EXPECT_EQ(doubles::heldWindowDcs(), 0);
                 EXPECT_EQ(doubles::liveDirectDrawObjects(), 0);
                 EXPECT_EQ(doubles::callsOnReleasedObjects(), 0);
+                EXPECT_EQ(doubles::liveTimers(), 0);
+                EXPECT_EQ(doubles::heldTimerPeriods(), 0);
                 // Without reading the procedure back the library cannot tell it is still its own.
                 if (std::string(operation) != "GetWindowLongPtrA") {
                     EXPECT_EQ(GetWindowLongPtrA(kWindow, GWLP_WNDPROC), (LONG_PTR)doubles::hostProcedure());

@@ -1,0 +1,19 @@
+// Scripted display devices: the refresh rate each reports for its current mode, and the
+// device name of the monitor the host's window is on.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace doubles {
+
+struct DisplayModesScript {
+    DWORD primaryRate = 60;  // reported for the primary display (no device name)
+    std::string monitorDevice = "\\\\.\\DISPLAY2";
+    DWORD monitorRate = 60;  // reported for monitorDevice
+};
+
+DisplayModesScript &displayModesScript();
+
+} // namespace doubles

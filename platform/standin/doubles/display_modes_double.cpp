@@ -6,10 +6,12 @@ namespace doubles {
 namespace {
 
 DisplayModesScript script;
+std::vector<std::string> asked;
 
 void resetDisplayModes()
 {
     script = DisplayModesScript();
+    asked.clear();
 }
 ResetHook displayModesReset(resetDisplayModes);
 
@@ -20,6 +22,11 @@ DisplayModesScript &displayModesScript()
     return script;
 }
 
+const std::vector<std::string> &devicesAsked()
+{
+    return asked;
+}
+
 } // namespace doubles
 
 using namespace doubles;
@@ -28,6 +35,7 @@ using namespace doubles;
 extern "C" BOOL WINAPI EnumDisplaySettingsA(LPCSTR deviceName, DWORD modeNumber, DEVMODEA *mode)
 {
     recordCall("EnumDisplaySettingsA", {arg(deviceName), modeNumber, arg(mode)});
+    asked.push_back(deviceName ? deviceName : "");
     if (lastCallFails() || modeNumber != ENUM_CURRENT_SETTINGS || mode->dmSize != sizeof(DEVMODEA))
         return FALSE;
     if (!deviceName)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace doubles {
 
@@ -15,5 +16,7 @@ struct DisplayModesScript {
 };
 
 DisplayModesScript &displayModesScript();
+// The device names EnumDisplaySettingsA was asked about, in order; "" for the primary display.
+const std::vector<std::string> &devicesAsked();
 
 } // namespace doubles

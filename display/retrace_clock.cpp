@@ -8,8 +8,9 @@
 namespace {
 
 // The sleep ends this long before the deadline and the rest is spent reading the counter.
-// Wine's high-resolution timer woke 0.2 ms late at the median and 1.3 ms at the worst over
-// 200 sleeps (measured); with this margin 120 waits returned within 0.05 ms of their ticks.
+// Wine's high-resolution timer woke 0.2 ms late at the median and 1.3 ms at the worst over 200
+// sleeps on a quiet machine; with this margin 99 % of 120 returns came within 0.05 ms of their
+// ticks, at 3 % of a core (measured; docs/performance.md).
 const LONGLONG kSpinMicroseconds = 1000;
 const LONGLONG kMicrosecondsPerSecond = 1000000;
 const LONGLONG kMillisecondsPerSecond = 1000;

@@ -1,13 +1,17 @@
 // The display library driven through long seeded random sequences of its exports, in
 // any order and any state, while the platform now and then fails a call, loses the
-// surface or hands out surfaces of other shapes. After every step the state is one the
-// library documents, every object it holds is alive and nothing else is, nothing was
-// written outside the surface, and each status result agrees with the messages shown.
+// surface or hands out surfaces of other shapes; odd seeds play a platform whose vertical
+// blank wait returns at once. After every step the state is one the library documents,
+// every object it holds is alive and nothing else is, a timer or timer period is held only
+// while the library keeps the retrace's time, nothing was written outside the surface, and
+// each status result agrees with the messages shown.
 #include "reliability.h"
 
 #include "display/display_state.h"
+#include "display/retrace.h"
 #include "ddraw_double.h"
 #include "platform_calls.h"
+#include "time_double.h"
 #include "user_double.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +32,9 @@ const char *const kFailable[] = {
     "IDirectDraw::CreateSurface", "IDirectDraw::CreatePalette",         "IDirectDrawSurface::Lock",
     "IDirectDrawSurface::Restore", "IDirectDrawSurface::SetPalette",    "IDirectDrawSurface::Unlock",
     "IDirectDrawSurface::GetPixelFormat", "IDirectDrawPalette::SetEntries", "IDirectDrawPalette::GetEntries",
-    "GetFocus",                   "MessageBoxA",
+    "GetFocus",                   "MessageBoxA",                        "QueryPerformanceCounter",
+    "CreateWaitableTimerExW",     "SetWaitableTimer",                   "WaitForSingleObject",
+    "timeBeginPeriod",
 };
 const std::set<std::string> kTexts = {"Couldn't init DirectDraw", "Couldn't set DirectDraw cooperative level",
                                       "Couldn't set display mode", "Couldn't create primary surface",
@@ -47,7 +53,9 @@ protected:
     void SetUp() override
     {
         displayState = DisplayState();
+        retraceState = RetraceState();
         doubles::resetPlatform();
+        doubles::directDrawScript().blankRate = GetParam() % 2 ? 0 : 60;
         for (size_t i = 0; i < sizeof source; ++i)
             source[i] = (BYTE)(i * 7 + 1);
         for (int i = 0; i < 256; ++i)
@@ -73,6 +81,9 @@ protected:
             return ::testing::AssertionFailure() << "a palette without its DirectDraw object";
         if (s.surfaceLocked && !s.primary)
             return ::testing::AssertionFailure() << "locked without a surface";
+        const int timing = doubles::liveTimers() + doubles::heldTimerPeriods();
+        if (timing > 1 || (timing && (!s.directDraw || retraceState.keeper != kLibraryKeepsTime)))
+            return ::testing::AssertionFailure() << "a timer or timer period held while the library keeps no time";
         if (everCreated && !s.primaryCreated)
             return ::testing::AssertionFailure() << "primaryCreated was cleared";
         everCreated = s.primaryCreated != FALSE;
@@ -258,6 +269,7 @@ TEST_P(DisplaySequenceTest, AnyOrderOfExportsKeepsADocumentedStateAndBalancedObj
     doubles::stopFailing();
     DDClose();
     EXPECT_EQ(doubles::liveDirectDrawObjects(), 0) << "DDClose at the end releases everything";
+    EXPECT_EQ(doubles::liveTimers() + doubles::heldTimerPeriods(), 0) << "and gives back the timer and its period";
     EXPECT_EQ(doubles::callsOnReleasedObjects(), 0);
 }
 

@@ -55,7 +55,7 @@ void waitForNextTick(HWND monitorWindow)
         state.gridHeight = displayState.modeHeight;
         state.gridDepth = displayState.modeDepth;
     }
-    sleepUntil(state.clock, nextTick(state.grid, now));
+    sleepUntil(state.clock, nextTick(state.grid, now), spinBeforeTick(state.grid));
 }
 
 } // namespace

@@ -7,6 +7,13 @@ namespace {
 // Wine's returns in 0.2 microseconds (measured).
 const LONGLONG kInstantWaitsPerSecond = 1000;
 
+// Wine's timers woke up to 2 ms late on a busy two-core machine. Reading the counter for the
+// last 1 ms left the 99th percentile of returns 0.8 to 1.3 ms after their ticks; 2 ms brought
+// it under 0.6 ms at 9 to 10 % of a core (measured; docs/performance.md). An eighth of the
+// period bounds the reading at 12.5 % of a core at any rate: 2 ms at 60 Hz, less above it.
+const LONGLONG kLongestSpinsPerSecond = 500;
+const LONGLONG kSpinsPerPeriod = 8;
+
 } // namespace
 
 DWORD refreshRateOrDefault(DWORD reported)
@@ -30,4 +37,11 @@ LONGLONG nextTick(const TickGrid &grid, LONGLONG now)
 bool returnedAtOnce(LONGLONG took, LONGLONG frequency)
 {
     return took < frequency / kInstantWaitsPerSecond;
+}
+
+LONGLONG spinBeforeTick(const TickGrid &grid)
+{
+    const LONGLONG longest = grid.frequency / kLongestSpinsPerSecond;
+    const LONGLONG share = grid.frequency / ((LONGLONG)grid.rate * kSpinsPerPeriod);
+    return share < longest ? share : longest;
 }

@@ -21,3 +21,6 @@ LONGLONG nextTick(const TickGrid &grid, LONGLONG now);
 
 // Whether a wait that took this many counts returned at once rather than for a blank.
 bool returnedAtOnce(LONGLONG took, LONGLONG frequency);
+
+// How long before a tick the sleep ends, the rest spent reading the counter.
+LONGLONG spinBeforeTick(const TickGrid &grid);

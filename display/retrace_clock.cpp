@@ -7,12 +7,6 @@
 
 namespace {
 
-// The sleep ends this long before the deadline and the rest is spent reading the counter.
-// Wine's high-resolution timer woke 0.2 ms late at the median and 1.3 ms at the worst over 200
-// sleeps on a quiet machine; with this margin 99 % of 120 returns came within 0.05 ms of their
-// ticks, at 3 % of a core (measured; docs/performance.md).
-const LONGLONG kSpinMicroseconds = 1000;
-const LONGLONG kMicrosecondsPerSecond = 1000000;
 const LONGLONG kMillisecondsPerSecond = 1000;
 // Waitable timers count due times in these.
 const LONGLONG kTimerUnitsPerSecond = 10000000;
@@ -65,9 +59,8 @@ void prepareSleeping(RetraceClock *clock)
         clock->periodTaken = timeBeginPeriod(kFinestTimerPeriodMs) == TIMERR_NOERROR;
 }
 
-void sleepUntil(const RetraceClock &clock, LONGLONG deadline)
+void sleepUntil(const RetraceClock &clock, LONGLONG deadline, LONGLONG spin)
 {
-    const LONGLONG spin = clock.frequency * kSpinMicroseconds / kMicrosecondsPerSecond;
     LONGLONG now;
     while (readCounter(&now) && now < deadline) {
         if (deadline - now > spin)

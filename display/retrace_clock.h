@@ -15,8 +15,9 @@ bool readCounter(LONGLONG *now);
 bool readFrequency(RetraceClock *clock);
 
 void prepareSleeping(RetraceClock *clock);
-// Returns at the deadline or just after it; before it only when the counter cannot be read.
-void sleepUntil(const RetraceClock &clock, LONGLONG deadline);
+// Sleeps until `spin` counts before the deadline and reads the counter for the rest. Returns
+// at the deadline or just after it; before it only when the counter cannot be read.
+void sleepUntil(const RetraceClock &clock, LONGLONG deadline, LONGLONG spin);
 // Gives back the timer and the timer period.
 void releaseClock(RetraceClock *clock);
 

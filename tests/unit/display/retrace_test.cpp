@@ -2,7 +2,7 @@
 // and nothing is added; one that returns at once, asked twice, hands the cadence to the library.
 // The grid: returns on the ticks of the display's rate, whatever the host's work between waits,
 // a late call on the next tick, never one before its tick. The rate: the primary display's or
-// the window's monitor's, 60 Hz for 0 and 1. Sleeping: a timer until the last millisecond, the
+// the window's monitor's, 60 Hz for 0 and 1. Sleeping: a timer until the last 2 ms at most, the
 // timer period where there is no high-resolution timer, both given back by DDClose.
 #include "windowed_fixture.h"
 #include "display_modes_double.h"
@@ -224,23 +224,30 @@ TEST_P(RetraceWakeTest, NoReturnComesBeforeItsTickAndLateWakesDoNotMoveTheGrid)
 
 INSTANTIATE_TEST_SUITE_P(Wakes, RetraceWakeTest, ::testing::ValuesIn(kWakes), rowName<WakeRow>);
 
-// The counter is read only for the last millisecond before a tick (a few more reads
-// between the sleeps that Sleep's whole milliseconds leave).
-TEST_F(RetraceTest, WaitsSleepAndReadTheCounterOnlyForTheLastMillisecond)
+// The counter is read only for the last 2 ms before a tick, or the last eighth of a period
+// where that is shorter (and up to a millisecond more between the whole milliseconds of Sleep).
+TEST_F(RetraceTest, WaitsSleepAndReadTheCounterOnlyAtTheEnd)
 {
     directDrawScript().blankRate = kInstantBlank;
-    for (bool highResolution : {true, false}) {
-        timeScript().highResolutionTimers = highResolution;
-        openMode(640, 480, 8);
-        DDWaitRetrace();
-        doubles::resetLogOnly();
-        DDWaitRetrace();
-        const LONGLONG spun = countOf("QueryPerformanceCounter") * timeScript().readCost;
-        EXPECT_LE(spun, kMillisecond * (highResolution ? 1 : 2) + 3 * timeScript().readCost)
-            << (highResolution ? "timer" : "Sleep");
-        EXPECT_GE(countOf(highResolution ? "WaitForSingleObject" : "Sleep"), 1);
-        DDClose();
-    }
+    const struct {
+        DWORD rate;
+        LONGLONG spin;
+    } rates[] = {{60, 2 * kMillisecond}, {240, timeScript().frequency / 240 / 8}};
+    for (const auto &rate : rates)
+        for (bool highResolution : {true, false}) {
+            SCOPED_TRACE(std::to_string(rate.rate) + " Hz, " + (highResolution ? "timer" : "Sleep"));
+            displayModesScript().primaryRate = rate.rate;
+            timeScript().highResolutionTimers = highResolution;
+            openMode(640, 480, 8);
+            DDWaitRetrace();
+            doubles::resetLogOnly();
+            DDWaitRetrace();
+            const LONGLONG spun = countOf("QueryPerformanceCounter") * timeScript().readCost;
+            EXPECT_LE(spun, rate.spin + (highResolution ? 0 : kMillisecond) + 3 * timeScript().readCost);
+            EXPECT_GE(spun, rate.spin);
+            EXPECT_GE(countOf(highResolution ? "WaitForSingleObject" : "Sleep"), 1);
+            DDClose();
+        }
 }
 
 TEST_F(RetraceTest, AHighResolutionTimerIsMadeWhenTheLibraryTakesOverAndClosedByDDClose)

@@ -1,6 +1,7 @@
 // The DirectDraw object and the exports of the display's life: each hands its work to the
 // backend DDInit chose from the settings.
 #include "backend.h"
+#include "retrace.h"
 #include "windowed/windowed_settings.h"
 
 #include <pixwell.h>
@@ -20,6 +21,7 @@ const char kCooperativeLevelFailed[] = "Couldn't set DirectDraw cooperative leve
 void releaseDisplay()
 {
     activeBackend().release();
+    releaseRetrace();
     if (displayState.directDraw) {
         displayState.directDraw->Release();
         displayState.directDraw = NULL;

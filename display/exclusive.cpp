@@ -1,6 +1,7 @@
 // The exclusive backend: DirectDraw owns the display, sets the host's mode and hands out
 // the primary surface, which a mode change elsewhere can take away.
 #include "backend.h"
+#include "retrace.h"
 
 namespace {
 
@@ -107,10 +108,10 @@ void unlockPrimary()
     displayState.surfaceLocked = FALSE;
 }
 
+// Exclusive modes are set on the primary display, so its refresh rate counts.
 void waitForVerticalBlank()
 {
-    if (displayState.directDraw)
-        displayState.directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, NULL);
+    waitForRetrace(NULL);
 }
 
 void setPrimaryPalette(const PALETTEENTRY *table)

@@ -2,6 +2,7 @@
 // library's own, which every unlock (and a palette change) shows in the host's window, scaled
 // to its client area, or borderless over the whole monitor.
 #include "display/backend.h"
+#include "display/retrace.h"
 #include "window_placement.h"
 #include "window_shape.h"
 #include "window_subclass.h"
@@ -133,8 +134,7 @@ void unlockFrame()
 // Palette changes wait for the retrace, so a host setting entries one by one presents once.
 void waitAndShowPalette()
 {
-    if (displayState.directDraw)
-        displayState.directDraw->WaitForVerticalBlank(DDWAITVB_BLOCKBEGIN, NULL);
+    waitForRetrace(displayState.window);
     if (windowedState.paletteChanged)
         present();
 }

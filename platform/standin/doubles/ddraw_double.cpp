@@ -2,6 +2,7 @@
 
 #include "counted_object.h"
 #include "platform_calls.h"
+#include "time_double.h"
 
 #include <string.h>
 
@@ -195,7 +196,11 @@ public:
     {
         recordCall("IDirectDraw::WaitForVerticalBlank", {arg(this), flags, arg(event)});
         touch();
-        return lastCallFails() ? DDERR_GENERIC : DD_OK;
+        if (lastCallFails())
+            return DDERR_GENERIC;
+        if (script.blankRate)
+            advanceClockToNextBlank(script.blankRate);
+        return DD_OK;
     }
 };
 

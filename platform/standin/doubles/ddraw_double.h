@@ -19,6 +19,9 @@ struct DirectDrawScript {
     LONG pitchPadding = 24;    // bytes past the end of each row
     bool bottomUp = false;     // rows run backwards in memory (negative pitch)
     DDPIXELFORMAT pixelFormat = {};
+    // Blanks a second that WaitForVerticalBlank waits for on the fake clock, as on Windows;
+    // 0 returns at once, as Wine's does.
+    DWORD blankRate = 60;
 };
 
 DirectDrawScript &directDrawScript();

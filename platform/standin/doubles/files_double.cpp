@@ -1,6 +1,7 @@
 #include "files_double.h"
 
 #include "platform_calls.h"
+#include "time_double.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -189,6 +190,8 @@ extern "C" BOOL WINAPI CloseHandle(HANDLE object)
     recordCall("CloseHandle", {arg(object)});
     if (lastCallFails())
         return FALSE;
+    if (closeTimerHandle(object))
+        return TRUE;
     int descriptor = descriptorOf(object);
     if (descriptor < 0)
         return FALSE;

@@ -1,6 +1,9 @@
 #include "window_double.h"
 
+#include "display_modes_double.h"
 #include "platform_calls.h"
+
+#include <stdio.h>
 
 namespace doubles {
 namespace {
@@ -241,11 +244,16 @@ extern "C" HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags)
 extern "C" BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)
 {
     recordCall("GetMonitorInfoA", {arg(monitor), arg(info)});
-    if (lastCallFails() || monitor != reinterpret_cast<HMONITOR>(&monitorTag) || info->cbSize != sizeof(MONITORINFO))
+    const bool extended = info->cbSize == sizeof(MONITORINFOEXA);
+    if (lastCallFails() || monitor != reinterpret_cast<HMONITOR>(&monitorTag) ||
+        (info->cbSize != sizeof(MONITORINFO) && !extended))
         return FALSE;
     info->rcMonitor = script.monitor;
     info->rcWork = script.workArea;
     info->dwFlags = 1;
+    if (extended)
+        snprintf(static_cast<MONITORINFOEXA *>(info)->szDevice, CCHDEVICENAME, "%s",
+                 displayModesScript().monitorDevice.c_str());
     return TRUE;
 }
 

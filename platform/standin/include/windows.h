@@ -73,3 +73,5 @@ HWND WINAPI GetForegroundWindow(void);
 #include "win_memory.h"
 #include "win_window.h"
 #include "win_gdi.h"
+#include "win_time.h"
+#include "win_display_modes.h"

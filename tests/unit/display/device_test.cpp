@@ -265,13 +265,20 @@ TEST_F(DisplayTest, ExportsWithNothingToActOnMakeNoPlatformCall)
     EXPECT_TRUE(messages().empty());
 }
 
+// The first wait is timed to judge the platform's; one that waits adds nothing from then on.
 TEST_F(DisplayTest, WaitRetraceWaitsForTheBlankToBegin)
 {
     openMode(640, 480, 8);
     DDWaitRetrace();
+    ASSERT_EQ(platformOperations(), (Ops{"QueryPerformanceFrequency", "QueryPerformanceCounter",
+                                         "IDirectDraw::WaitForVerticalBlank", "QueryPerformanceCounter"}));
+    EXPECT_EQ(platformCalls()[2].arguments[1], (uint64_t)DDWAITVB_BLOCKBEGIN);
+    EXPECT_EQ(platformCalls()[2].arguments[2], 0u);
+
+    doubles::resetLogOnly();
+    DDWaitRetrace();
     ASSERT_EQ(platformOperations(), (Ops{"IDirectDraw::WaitForVerticalBlank"}));
     EXPECT_EQ(platformCalls()[0].arguments[1], (uint64_t)DDWAITVB_BLOCKBEGIN);
-    EXPECT_EQ(platformCalls()[0].arguments[2], 0u);
 }
 
 TEST_F(DisplayTest, PixelFormatInfoAsksTheSurfaceAndAlwaysReturnsTheSameRecord)

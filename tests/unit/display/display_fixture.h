@@ -2,8 +2,10 @@
 #pragma once
 
 #include "display/display_state.h"
+#include "display/retrace.h"
 #include "ddraw_double.h"
 #include "platform_calls.h"
+#include "time_double.h"
 #include "user_double.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,7 @@ protected:
     void SetUp() override
     {
         displayState = DisplayState();
+        retraceState = RetraceState();
         doubles::resetPlatform();
     }
 
@@ -32,6 +35,8 @@ protected:
         EXPECT_EQ(doubles::liveDirectDrawObjects(), 0) << "every platform object is released by DDClose";
         EXPECT_EQ(doubles::callsOnReleasedObjects(), 0) << "no call reaches a released object";
         EXPECT_TRUE(doubles::primarySurfaceGuardsIntact()) << "nothing written outside the surface";
+        EXPECT_EQ(doubles::liveTimers(), 0) << "DDClose closes the timer";
+        EXPECT_EQ(doubles::heldTimerPeriods(), 0) << "DDClose gives the timer period back";
     }
 
     // DDInit and DDSetGraphicsMode, then a fresh log.

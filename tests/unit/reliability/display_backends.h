@@ -5,11 +5,13 @@
 #pragma once
 
 #include "display/display_state.h"
+#include "display/retrace.h"
 #include "display/windowed/windowed_state.h"
 #include "ddraw_double.h"
 #include "gdi_double.h"
 #include "memory_double.h"
 #include "platform_calls.h"
+#include "time_double.h"
 #include "window_double.h"
 
 #include <gtest/gtest.h>
@@ -69,13 +71,18 @@ inline void loadDisplayLibrary()
 {
     displayState = DisplayState();
     windowedState = WindowedState();
+    retraceState = RetraceState();
     doubles::resetPlatform();
 }
 
 // Page blocks, GDI objects and the window's device context: exactly those the windowed
-// state names, none for the exclusive backend.
+// state names, none for the exclusive backend; a timer or timer period only while the library
+// keeps the retrace's time.
 inline ::testing::AssertionResult holdsOnlyWhatItNames()
 {
+    const int timing = doubles::liveTimers() + doubles::heldTimerPeriods();
+    if (timing > 1 || (timing && (!displayState.directDraw || retraceState.keeper != kLibraryKeepsTime)))
+        return ::testing::AssertionFailure() << "a timer or timer period held while the library keeps no time";
     const Presentation &presentation = windowedState.presentation;
     const Picture &picture = presentation.picture;
     const int blocks = (windowedState.frame.pixels != NULL) + (picture.resamplerMemory != NULL);
@@ -96,11 +103,12 @@ inline ::testing::AssertionResult holdsOnlyWhatItNames()
 inline ::testing::AssertionResult nothingHeld()
 {
     if (doubles::liveVirtualBlocks() || doubles::liveGdiObjects() || doubles::heldWindowDcs() ||
-        doubles::liveDirectDrawObjects())
+        doubles::liveDirectDrawObjects() || doubles::liveTimers() || doubles::heldTimerPeriods())
         return ::testing::AssertionFailure()
                << "held: " << doubles::liveVirtualBlocks() << " page blocks, " << doubles::liveGdiObjects()
                << " GDI objects, " << doubles::heldWindowDcs() << " window DCs, "
-               << doubles::liveDirectDrawObjects() << " DirectDraw objects";
+               << doubles::liveDirectDrawObjects() << " DirectDraw objects, " << doubles::liveTimers() << " timers, "
+               << doubles::heldTimerPeriods() << " timer periods";
     return ::testing::AssertionSuccess();
 }
 

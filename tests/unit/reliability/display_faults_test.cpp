@@ -7,8 +7,10 @@
 #include "reliability.h"
 
 #include "display/display_state.h"
+#include "display/retrace.h"
 #include "ddraw_double.h"
 #include "platform_calls.h"
+#include "time_double.h"
 #include "user_double.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +29,9 @@ namespace {
 const HWND kWindow = reinterpret_cast<HWND>(0x1234);
 const int kWidth = 16, kHeight = 8;
 
-// Release is left out: it answers a count, not a result, and cannot fail.
+// Release is left out: it answers a count, not a result, and cannot fail; so are CloseHandle
+// of the library's own timer and timeEndPeriod of the period it began, which fail only for a
+// handle or a period the library does not hold, and Sleep, which answers nothing.
 const char *const kOperations[] = {
     "DirectDrawCreate",
     "IDirectDraw::SetCooperativeLevel",
@@ -45,6 +49,13 @@ const char *const kOperations[] = {
     "GetFocus",
     "GetForegroundWindow",
     "MessageBoxA",
+    "QueryPerformanceFrequency",
+    "QueryPerformanceCounter",
+    "EnumDisplaySettingsA",
+    "CreateWaitableTimerExW",
+    "SetWaitableTimer",
+    "WaitForSingleObject",
+    "timeBeginPeriod",
 };
 const int kModes[] = {doubles::kEveryCall, 1};
 
@@ -153,6 +164,33 @@ const State kStates[] = {
          DDSetPalette(table);
          DDSetGraphicsMode(kWidth, kHeight, 16);
      }},
+    {"retrace trusted",
+     [] {
+         DDInit(kWindow);
+         setMode();
+         DDWaitRetrace();
+     }},
+    {"blank that returns at once",
+     [] {
+         doubles::directDrawScript().blankRate = 0;
+         DDInit(kWindow);
+         setMode();
+     }},
+    {"retrace kept by the library",
+     [] {
+         doubles::directDrawScript().blankRate = 0;
+         DDInit(kWindow);
+         setMode();
+         DDWaitRetrace();
+     }},
+    {"retrace kept without a high-resolution timer",
+     [] {
+         doubles::directDrawScript().blankRate = 0;
+         doubles::timeScript().highResolutionTimers = false;
+         DDInit(kWindow);
+         setMode();
+         DDWaitRetrace();
+     }},
     {"closed after use",
      [] {
          DDInit(kWindow);
@@ -228,6 +266,15 @@ const Examined kExamined[] = {
     {"DDLockSurface", "IDirectDrawSurface::Lock", 1, "Couldn't lock surface", unchanged},
     {"DDSetPalette", "IDirectDraw::CreatePalette", 0, nullptr, unchanged},
     {"DDGotFocus", "GetFocus", 0, nullptr, unchanged},
+    // The retrace's timing takes another path without the call, and leaves the display as it was:
+    // a failed wait returns at once, which is what hands the cadence to the library; without a
+    // counter the platform's wait is trusted; a timer that fails leaves the sleep to Sleep.
+    {"DDWaitRetrace", "IDirectDraw::WaitForVerticalBlank", 0, nullptr, unchanged},
+    {"DDWaitRetrace", "QueryPerformanceFrequency", 0, nullptr, unchanged},
+    {"DDWaitRetrace", "QueryPerformanceCounter", 0, nullptr, unchanged},
+    {"DDWaitRetrace", "CreateWaitableTimerExW", 0, nullptr, unchanged},
+    {"DDWaitRetrace", "SetWaitableTimer", 0, nullptr, unchanged},
+    {"DDWaitRetrace", "WaitForSingleObject", 0, nullptr, unchanged},
 };
 
 const Examined *examined(const char *exportName, const std::string &operation)
@@ -266,6 +313,7 @@ protected:
     Outcome run(const Export &call, const char *failing, int times)
     {
         displayState = DisplayState();
+        retraceState = RetraceState();
         doubles::resetPlatform();
         doubles::setFocusWindow(kWindow);
         GetParam().reach();
@@ -288,6 +336,8 @@ protected:
         EXPECT_EQ(doubles::liveDirectDrawObjects(), 0) << "DDClose releases every object that is left";
         EXPECT_EQ(doubles::callsOnReleasedObjects(), 0) << "DDClose releases each object once";
         EXPECT_TRUE(displayState.directDraw == NULL && displayState.primary == NULL) << "DDClose clears the slots";
+        EXPECT_EQ(doubles::liveTimers(), 0) << "DDClose closes the timer";
+        EXPECT_EQ(doubles::heldTimerPeriods(), 0) << "DDClose gives the timer period back";
         return outcome;
     }
 };

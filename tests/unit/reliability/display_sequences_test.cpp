@@ -4,8 +4,10 @@
 // moved, resized, minimised, repainted, switched with Alt+Enter or destroyed under the library.
 // After every step the state is one the library documents, it holds exactly the objects its
 // state names, nothing was written outside the picture, each status result agrees with the
-// messages shown, and nothing done to the window changed what the host sees. Copies at
-// positions and sizes far outside, or of blocks no host can hold, write nothing.
+// messages shown, and nothing done to the window changed what the host sees; odd seeds play a
+// platform whose vertical blank wait returns at once, and a timer or timer period is held only
+// while the library keeps the retrace's time. Copies at positions and sizes far outside, or of
+// blocks no host can hold, write nothing.
 #include "alt_enter.h"
 #include "display_backends.h"
 #include "reliability.h"
@@ -43,6 +45,8 @@ const char *const kFailable[] = {
     "SetWindowLongPtrA",          "AdjustWindowRectEx",                 "GetWindowRect",
     "GetClientRect",              "SetWindowPos",                       "GetWindowPlacement",
     "SetWindowPlacement",         "GetMonitorInfoA",                    "BeginPaint",
+    "QueryPerformanceCounter",    "CreateWaitableTimerExW",             "SetWaitableTimer",
+    "WaitForSingleObject",        "timeBeginPeriod",
 };
 
 // The windowed settings a seed runs with; the scale asks for the window only.
@@ -107,6 +111,8 @@ protected:
     void SetUp() override
     {
         reliability::loadDisplayLibrary();
+        // Odd seeds play Wine's vertical blank wait, which returns at once.
+        doubles::directDrawScript().blankRate = std::get<1>(GetParam()) % 2 ? 0 : 60;
         for (size_t i = 0; i < sizeof source; ++i)
             source[i] = (BYTE)(i * 7 + 1);
         for (int i = 0; i < 256; ++i)

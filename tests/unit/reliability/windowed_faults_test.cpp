@@ -1,16 +1,18 @@
 // The window and borderless backends with each platform call they make failing in turn: on
 // every call, and each call of a life alone, through whole lives of two modes with palette,
-// locks, copies, retraces and repaints, another program resizing the window, Alt+Enter there
-// and back, and in one life the window destroyed under the display. Whatever fails, only the
-// documented texts show, a status of 1 comes with its box, nothing is written outside a block,
-// and DDClose leaves nothing held: no frame, resampler, bitmap, device context or object; the
-// window still reaches its own procedure, and gets it back with its style and place wherever
-// the library could read and set them.
+// locks, copies, retraces (the platform's or the library's) and repaints, another program
+// resizing the window, Alt+Enter there and back, and in one life the window destroyed under
+// the display. Whatever fails, only the documented texts show, a status of 1 comes with its
+// box, nothing is written outside a block, and DDClose leaves nothing held: no frame,
+// resampler, bitmap, device context, object, timer or timer period; the window still reaches
+// its own procedure, and gets it back with its style and place wherever the library could
+// read and set them.
 #include "alt_enter.h"
 #include "display_backends.h"
 #include "reliability.h"
 
 #include "settings_double.h"
+#include "time_double.h"
 
 #include <gtest/gtest.h>
 #include <pixwell.h>
@@ -39,7 +41,9 @@ const char *const kOperations[] = {
     "GetMenu",           "AdjustWindowRectEx",               "GetWindowRect",
     "GetClientRect",     "SetWindowPos",                     "GetWindowPlacement",
     "SetWindowPlacement", "GetMonitorInfoA",                 "BeginPaint",
-    "MessageBoxA",
+    "MessageBoxA",       "QueryPerformanceFrequency",        "QueryPerformanceCounter",
+    "EnumDisplaySettingsA", "CreateWaitableTimerExW",        "SetWaitableTimer",
+    "WaitForSingleObject", "timeBeginPeriod",
 };
 // Failing, these leave the library unable to read or put back the window's style and place.
 const std::set<std::string> kShapeOperations = {"GetWindowLongA", "SetWindowLongA", "GetWindowRect",
@@ -54,17 +58,19 @@ struct Life {
     bool hasMenu;
     int depths[2];
     bool windowDestroyed;  // after both modes, before the last exports and DDClose
+    DWORD blankRate;       // 0: the platform's wait returns at once and the library keeps the time
+    bool highResolutionTimers;
 };
 
 const Life kLives[] = {
-    {"window at the largest scale", "1", "0", "0", "0", (LONG)WS_CAPTION, false, {8, 16}, false},
-    {"window at scale 1", "1", "1", "0", "0", (LONG)WS_CAPTION, true, {32, 8}, false},
-    {"window at scale 2", "1", "2", "0", "0", kCaptioned, false, {24, 32}, false},
-    {"popup given a border", "1", "2", "1", "0", (LONG)WS_POPUP, true, {16, 8}, false},
-    {"window fitted fractionally", "1", "1", "1", "1", (LONG)WS_POPUP, false, {15, 32}, false},
-    {"borderless", "2", "0", "1", "0", (LONG)WS_POPUP, false, {8, 24}, false},
-    {"borderless fitted", "2", "1", "0", "1", kCaptioned, false, {32, 16}, false},
-    {"window destroyed under the display", "1", "2", "1", "0", (LONG)WS_POPUP, false, {8, 32}, true},
+    {"window at the largest scale", "1", "0", "0", "0", (LONG)WS_CAPTION, false, {8, 16}, false, 60, true},
+    {"window at scale 1", "1", "1", "0", "0", (LONG)WS_CAPTION, true, {32, 8}, false, 0, true},
+    {"window at scale 2", "1", "2", "0", "0", kCaptioned, false, {24, 32}, false, 0, false},
+    {"popup given a border", "1", "2", "1", "0", (LONG)WS_POPUP, true, {16, 8}, false, 0, true},
+    {"window fitted fractionally", "1", "1", "1", "1", (LONG)WS_POPUP, false, {15, 32}, false, 60, true},
+    {"borderless", "2", "0", "1", "0", (LONG)WS_POPUP, false, {8, 24}, false, 0, true},
+    {"borderless fitted", "2", "1", "0", "1", kCaptioned, false, {32, 16}, false, 0, false},
+    {"window destroyed under the display", "1", "2", "1", "0", (LONG)WS_POPUP, false, {8, 32}, true, 0, true},
 };
 
 void PrintTo(const Life &life, std::ostream *out)
@@ -83,6 +89,8 @@ void prepare(const Life &life)
     environment["PIXWELL_SCALE"] = life.scale;
     environment["PIXWELL_BORDER"] = life.border;
     environment["PIXWELL_FIT"] = life.fit;
+    doubles::directDrawScript().blankRate = life.blankRate;
+    doubles::timeScript().highResolutionTimers = life.highResolutionTimers;
     doubles::WindowScript &window = doubles::windowScript();
     window.style = life.hostStyle;
     window.hasMenu = life.hasMenu;

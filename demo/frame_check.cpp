@@ -25,7 +25,7 @@ BYTE shownIndex(int x, int y, const BYTE *frame, const BYTE *sprite, POINT sprit
 } // namespace
 
 int checkShownFrame(const char *screenshotPath, const BYTE *frame, const BYTE *sprite, POINT spriteAt,
-                    const PALETTEENTRY *palette)
+                    const PALETTEENTRY *palette, bool report)
 {
     std::vector<BYTE> shot((size_t)kScreenWidth * kScreenHeight * 3);
     FILE *file = fopen(screenshotPath, "rb");
@@ -33,8 +33,9 @@ int checkShownFrame(const char *screenshotPath, const BYTE *frame, const BYTE *s
     if (file)
         fclose(file);
     if (got != shot.size()) {
-        printf("FAIL screenshot: expected %u bytes, got %u\n", (unsigned)shot.size(), (unsigned)got);
-        printf("0 passed, 1 failed\n");
+        if (report)
+            printf("FAIL screenshot: expected %u bytes, got %u\n0 passed, 1 failed\n", (unsigned)shot.size(),
+                   (unsigned)got);
         return 1;
     }
 
@@ -50,7 +51,7 @@ int checkShownFrame(const char *screenshotPath, const BYTE *frame, const BYTE *s
                          abs(pixel[2] - want.peBlue) <= kTolerance;
             if (close) {
                 ++passed;
-            } else if (++failed <= 10) {
+            } else if (++failed <= 10 && report) {
                 printf("FAIL pixel (%d,%d): expected %d,%d,%d (index %d), got %d,%d,%d\n", x, y, want.peRed,
                        want.peGreen, want.peBlue, index, pixel[0], pixel[1], pixel[2]);
             }
@@ -61,8 +62,10 @@ int checkShownFrame(const char *screenshotPath, const BYTE *frame, const BYTE *s
         }
     if (colours < kFewestColours) {
         ++failed;
-        printf("FAIL colours: expected at least %d distinct colours, got %d\n", kFewestColours, colours);
+        if (report)
+            printf("FAIL colours: expected at least %d distinct colours, got %d\n", kFewestColours, colours);
     }
-    printf("%d passed, %d failed\n", passed, failed);
+    if (report)
+        printf("%d passed, %d failed\n", passed, failed);
     return failed;
 }

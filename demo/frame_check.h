@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-// Reads the rig's raw RGB screenshot and checks sample points across the screen;
-// prints "N passed, M failed" and returns the number failed.
+// Reads the rig's raw RGB screenshot and checks sample points across the screen; returns
+// the number failed and, with `report`, prints the failures and "N passed, M failed".
 int checkShownFrame(const char *screenshotPath, const BYTE *frame, const BYTE *sprite, POINT spriteAt,
-                    const PALETTEENTRY *palette);
+                    const PALETTEENTRY *palette, bool report);

@@ -24,6 +24,8 @@
 namespace {
 
 const int kPlayerStep = 4;
+const int kScreenLooks = 10;
+const DWORD kScreenLookPauseMs = 200;
 
 LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -109,6 +111,30 @@ const char *requestScreenshot(HWND window, bool wholeDesktop)
     return shot;
 }
 
+// Photographs the last frame and, with `check`, compares it with what was drawn. Wine can put
+// a frame on the X screen a moment after the unlock (seen with the 32-bit Wine after a switch
+// to another program and back): a check looks again for a while and reports the last look.
+int photographLastFrame(HWND window, bool wholeDesktop, bool check, const BYTE *frame, const BYTE *sprite,
+                        POINT spriteAt, const PALETTEENTRY *palette)
+{
+    for (int look = 1;; ++look) {
+        const char *shot = requestScreenshot(window, wholeDesktop);
+        if (!check)
+            return 0;
+        if (!shot)
+            return 1;
+        const bool last = look == kScreenLooks;
+        const int failed = checkShownFrame(shot, frame, sprite, spriteAt, palette, last);
+        if (!failed || last) {
+            if (!failed)
+                checkShownFrame(shot, frame, sprite, spriteAt, palette, true);
+            return failed;
+        }
+        Sleep(kScreenLookPauseMs);
+        pumpMessages();
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -192,9 +218,9 @@ int main(int argc, char **argv)
     }
     printf("Shown %d frames\n", scene.frame);
     fflush(stdout);
-    const char *shot = frames ? requestScreenshot(window, shotDesktop) : NULL;
-    if (check && !failed)
-        failed = shot ? checkShownFrame(shot, frame, sprite, spritePosition(scene.frame - 1), palette) : 1;
+    if (frames && !failed)
+        failed = photographLastFrame(window, shotDesktop, check, frame, sprite, spritePosition(scene.frame - 1),
+                                     palette);
 
     DI_Release();
     DDClose();

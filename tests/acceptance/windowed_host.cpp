@@ -292,8 +292,10 @@ void checkMouse(HWND window)
         host::pumpMessages();
         const MouseFreedom freedom = mouseFreedom();
         host::check(freedom.cursorShown == row.free, row.what, "cursor shown: %d", freedom.cursorShown);
-        host::check(freedom.cursorUnclipped == row.free, row.what, "cursor free to leave the window: %d",
-                    freedom.cursorUnclipped);
+        // The 32-bit Wine 8 hides the cursor of an exclusive mouse but reports no clip rectangle
+        // (measured; the 64-bit one reports the window's): a free mouse is one neither hides nor clips.
+        if (row.free)
+            host::check(freedom.cursorUnclipped, row.what, "cursor clipped to the window");
         DI_Release();
     }
 }

@@ -207,17 +207,11 @@ void describeForStretch(int depth, const PALETTEENTRY *palette, StretchSource *s
             source->colours[i] = RGBQUAD{palette[i].peBlue, palette[i].peGreen, palette[i].peRed, 0};
 }
 
-void benchmarkPresentation(HWND window, int depth, int scale)
+// The open display's frame filled with a pattern, then shown by DDUnlockSurface and drawn by
+// StretchDIBits into `target` of the same window, the two taking turns, in milliseconds.
+void timeAgainstStretch(HWND window, int depth, const RECT &target, std::vector<double> *unlockTimes,
+                        std::vector<double> *stretchTimes)
 {
-    char scaleText[8];
-    snprintf(scaleText, sizeof scaleText, "%d", scale);
-    SetEnvironmentVariableA("PIXWELL_WINDOWED", "1");
-    SetEnvironmentVariableA("PIXWELL_SCALE", scaleText);
-    if (DDInit(window) != 0 || DDSetGraphicsMode(kWidth, kHeight, depth) != 0) {
-        printf("| %d | x%d | no windowed mode |\n", depth, scale);
-        DDClose();
-        return;
-    }
     PALETTEENTRY palette[256];
     for (int i = 0; i < 256; ++i)
         palette[i] = PALETTEENTRY{(BYTE)i, (BYTE)(i * 3), (BYTE)(255 - i), 0};
@@ -232,7 +226,6 @@ void benchmarkPresentation(HWND window, int depth, int scale)
     StretchSource source;
     describeForStretch(depth, palette, &source);
 
-    std::vector<double> unlockTimes, stretchTimes;
     const double tick = secondsPerTick();
     HDC dc = GetDC(window);
     for (int round = 0; round < kPresentRounds; ++round) {
@@ -241,16 +234,31 @@ void benchmarkPresentation(HWND window, int depth, int scale)
         DDLockSurface();
         DDUnlockSurface();
         waitUntilShown(dc);
-        unlockTimes.push_back((double)(now() - start) * tick * 1e3);
+        unlockTimes->push_back((double)(now() - start) * tick * 1e3);
         host::pumpMessages();
         start = now();
-        StretchDIBits(dc, 0, 0, kWidth * scale, kHeight * scale, 0, 0, kWidth, kHeight, frame,
-                      (const BITMAPINFO *)&source, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, 0,
+                      kWidth, kHeight, frame, (const BITMAPINFO *)&source, DIB_RGB_COLORS, SRCCOPY);
         sendToDisplay();
         waitUntilShown(dc);
-        stretchTimes.push_back((double)(now() - start) * tick * 1e3);
+        stretchTimes->push_back((double)(now() - start) * tick * 1e3);
     }
     ReleaseDC(window, dc);
+}
+
+void benchmarkPresentation(HWND window, int depth, int scale)
+{
+    char scaleText[8];
+    snprintf(scaleText, sizeof scaleText, "%d", scale);
+    SetEnvironmentVariableA("PIXWELL_WINDOWED", "1");
+    SetEnvironmentVariableA("PIXWELL_SCALE", scaleText);
+    if (DDInit(window) != 0 || DDSetGraphicsMode(kWidth, kHeight, depth) != 0) {
+        printf("| %d | x%d | no windowed mode |\n", depth, scale);
+        DDClose();
+        return;
+    }
+    std::vector<double> unlockTimes, stretchTimes;
+    timeAgainstStretch(window, depth, RECT{0, 0, kWidth * scale, kHeight * scale}, &unlockTimes, &stretchTimes);
     DDClose();
 
     const double best[2] = {*std::min_element(unlockTimes.begin(), unlockTimes.end()),
@@ -278,21 +286,7 @@ void benchmarkBorderless(HWND window, int depth, bool fit)
         DDClose();
         return;
     }
-    PALETTEENTRY palette[256];
-    for (int i = 0; i < 256; ++i)
-        palette[i] = PALETTEENTRY{(BYTE)i, (BYTE)(i * 3), (BYTE)(255 - i), 0};
-    DDSetPalette(palette);
-    DDLockSurface();
-    BYTE *frame = (BYTE *)DDGetSurfacePointer();
-    const int pitch = DDGetSurfacePitch();
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < pitch; ++x)
-            frame[y * pitch + x] = (BYTE)(x * 7 + y * 13);
-    DDUnlockSurface();
     host::pumpMessages();
-    StretchSource source;
-    describeForStretch(depth, palette, &source);
-
     RECT client = {};
     GetClientRect(window, &client);
     const int across = client.right * kHeight <= client.bottom * kWidth;
@@ -309,24 +303,7 @@ void benchmarkBorderless(HWND window, int depth, bool fit)
     const int left = (client.right - width) / 2, top = (client.bottom - height) / 2;
 
     std::vector<double> unlockTimes, stretchTimes;
-    const double tick = secondsPerTick();
-    HDC dc = GetDC(window);
-    for (int round = 0; round < kPresentRounds; ++round) {
-        host::pumpMessages();
-        LONGLONG start = now();
-        DDLockSurface();
-        DDUnlockSurface();
-        waitUntilShown(dc);
-        unlockTimes.push_back((double)(now() - start) * tick * 1e3);
-        host::pumpMessages();
-        start = now();
-        StretchDIBits(dc, left, top, width, height, 0, 0, kWidth, kHeight, frame, (const BITMAPINFO *)&source,
-                      DIB_RGB_COLORS, SRCCOPY);
-        sendToDisplay();
-        waitUntilShown(dc);
-        stretchTimes.push_back((double)(now() - start) * tick * 1e3);
-    }
-    ReleaseDC(window, dc);
+    timeAgainstStretch(window, depth, RECT{left, top, left + width, top + height}, &unlockTimes, &stretchTimes);
     DDClose();
 
     printf("| %d | %s, %dx%d in %ldx%ld | %.2f / %.2f | %.2f / %.2f | %.2f |\n", depth, fit ? "fit" : "whole scale",

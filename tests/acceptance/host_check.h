@@ -70,6 +70,21 @@ inline HWND createHostWindow(const char *title)
     return window;
 }
 
+// Where a window's client area is on the screen, and its size.
+struct ClientArea {
+    POINT origin;
+    int width, height;
+};
+
+inline ClientArea clientArea(HWND window)
+{
+    RECT client = {};
+    GetClientRect(window, &client);
+    ClientArea area = {{0, 0}, client.right, client.bottom};
+    ClientToScreen(window, &area.origin);
+    return area;
+}
+
 struct RigPath {
     char text[MAX_PATH];
     operator const char *() const { return text; }

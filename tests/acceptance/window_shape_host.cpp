@@ -96,7 +96,11 @@ DWORD patternColour(int x, int y)
 
 void drawPattern(int width, int height)
 {
-    host::checkEqual(0, DDLockSurface(), "DDLockSurface");
+    const int locked = DDLockSurface();
+    host::checkEqual(0, locked, "DDLockSurface");
+    // Without a frame there is nothing to draw into; the failed checks say why.
+    if (locked != 0)
+        return;
     BYTE *row = (BYTE *)DDGetSurfacePointer();
     for (int y = 0; y < height; ++y, row += DDGetSurfacePitch())
         for (int x = 0; x < width; ++x)
@@ -112,25 +116,11 @@ void openPatternedDisplay(HWND window, int width, int height)
     host::pumpMessages();
 }
 
-struct ClientArea {
-    POINT origin;
-    int width, height;
-};
-
-ClientArea clientArea(HWND window)
-{
-    RECT client = {};
-    GetClientRect(window, &client);
-    ClientArea area = {{0, 0}, client.right, client.bottom};
-    ClientToScreen(window, &area.origin);
-    return area;
-}
-
 // What the client area must show at one pixel; rgb as the screenshot holds it.
-typedef void (*ExpectedPixel)(const ClientArea &area, int x, int y, int rgb[3]);
+typedef void (*ExpectedPixel)(const host::ClientArea &area, int x, int y, int rgb[3]);
 
 // The frame at the largest whole scale that fits, centred, black around it.
-void wholeScalePixel(const ClientArea &area, int x, int y, int rgb[3])
+void wholeScalePixel(const host::ClientArea &area, int x, int y, int rgb[3])
 {
     const int across = area.width / kWidth, down = area.height / kHeight;
     const int scale = across < down ? across : down;
@@ -142,7 +132,7 @@ void wholeScalePixel(const ClientArea &area, int x, int y, int rgb[3])
     rgb[2] = (int)(colour & 0xFF);
 }
 
-int mismatches(const std::vector<BYTE> &shot, const ClientArea &area, ExpectedPixel expected, int tolerance,
+int mismatches(const std::vector<BYTE> &shot, const host::ClientArea &area, ExpectedPixel expected, int tolerance,
                char *first, size_t firstSize)
 {
     int count = 0;
@@ -169,7 +159,7 @@ void checkClientArea(const char *what, HWND window, ExpectedPixel expected, int 
     for (int look = 0; look < kScreenLooks && wrong != 0; ++look) {
         if (look > 0)
             host::pumpFor(kScreenLookPauseMs);
-        const ClientArea area = clientArea(window);
+        const host::ClientArea area = host::clientArea(window);
         std::vector<BYTE> shot = host::takeScreenshotOf(what, area.origin.x, area.origin.y, area.width, area.height);
         if (shot.empty())
             return;
@@ -228,7 +218,7 @@ void checkCaptionAndResizing(HWND window)
     const LONG style = styleOf(window);
     const LONG wanted = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
     host::check((style & wanted) == wanted, "a caption and a sizing border", "style %08lx", (unsigned long)style);
-    const ClientArea area = clientArea(window);
+    const host::ClientArea area = host::clientArea(window);
     host::checkEqual(kWidth * 2, area.width, "client width at x2");
     host::checkEqual(kHeight * 2, area.height, "client height at x2");
     checkClientArea("at x2 with a caption", window, wholeScalePixel);
@@ -237,7 +227,7 @@ void checkCaptionAndResizing(HWND window)
     const int frameWidth = outer.right - outer.left - area.width, frameHeight = outer.bottom - outer.top - area.height;
     // A client area of 700x500: x3, 48 columns and 23 rows of black on each side.
     sizeFromAnotherProgram(window, 700 + frameWidth, 500 + frameHeight);
-    host::checkEqual(700, clientArea(window).width, "client width after another program sized it");
+    host::checkEqual(700, host::clientArea(window).width, "client width after another program sized it");
     checkClientArea("resized by another program", window, wholeScalePixel);
 
     PostMessageA(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -316,7 +306,7 @@ double share(int from, int to, int i, int index)
 // pixels it covers in proportion.
 const int kFitWidth = 640, kFitHeight = 480, kFitLeft = 240, kFitPictureWidth = 1440;
 
-void fitPixel(const ClientArea &area, int x, int y, int rgb[3])
+void fitPixel(const host::ClientArea &area, int x, int y, int rgb[3])
 {
     rgb[0] = rgb[1] = rgb[2] = 0;
     if (x < kFitLeft || x >= kFitLeft + kFitPictureWidth)
@@ -343,7 +333,7 @@ int checkFit()
     setSettings("2", "1", "1");
     openPatternedDisplay(window, kFitWidth, kFitHeight);
     host::check(sameRect(windowRect(window), desktopRect()), "borderless covers the 16:9 desktop");
-    host::checkEqual(1080, clientArea(window).height, "desktop height");
+    host::checkEqual(1080, host::clientArea(window).height, "desktop height");
     checkClientArea("fit fills the height keeping 4:3", window, fitPixel, kBlendTolerance);
     DDClose();
     DestroyWindow(window);

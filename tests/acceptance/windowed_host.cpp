@@ -90,7 +90,11 @@ void expectedColour(int depth, DWORD value, const Palette &palette, BYTE rgb[3])
 
 void drawPattern(int depth)
 {
-    host::checkEqual(0, DDLockSurface(), "DDLockSurface");
+    const int locked = DDLockSurface();
+    host::checkEqual(0, locked, "DDLockSurface");
+    // Without a frame there is nothing to draw into; the failed checks say why.
+    if (locked != 0)
+        return;
     const int bytesPerPixel = (depth + 1) / 8;
     host::check(DDGetSurfacePitch() >= kWidth * bytesPerPixel, "pitch", "%d for %d pixels of %d bytes",
                 DDGetSurfacePitch(), kWidth, bytesPerPixel);
@@ -103,24 +107,10 @@ void drawPattern(int depth)
     DDUnlockSurface();
 }
 
-struct ClientArea {
-    POINT origin;
-    int width, height;
-};
-
-ClientArea clientArea(HWND window)
-{
-    RECT client = {};
-    GetClientRect(window, &client);
-    ClientArea area = {{0, 0}, client.right, client.bottom};
-    ClientToScreen(window, &area.origin);
-    return area;
-}
-
 // Every pixel of the client area against the frame scaled by whole pixels.
 void checkScreen(const char *what, HWND window, int depth, int scale, const Palette &palette)
 {
-    const ClientArea area = clientArea(window);
+    const host::ClientArea area = host::clientArea(window);
     std::vector<BYTE> shot = host::takeScreenshotOf(what, area.origin.x, area.origin.y, kWidth * scale,
                                                     kHeight * scale);
     if (shot.empty())
@@ -141,7 +131,7 @@ void checkScreen(const char *what, HWND window, int depth, int scale, const Pale
 // Another window over the client area, then gone: the window is painted again from the frame.
 void coverAndUncover(HWND window)
 {
-    const ClientArea area = clientArea(window);
+    const host::ClientArea area = host::clientArea(window);
     HWND cover = CreateWindowExA(WS_EX_TOPMOST, "STATIC", "", WS_POPUP | WS_VISIBLE, area.origin.x, area.origin.y,
                                  area.width, area.height, NULL, NULL, NULL, NULL);
     host::pumpMessages();
@@ -173,7 +163,7 @@ void checkWindowedDepth(HWND window, const Case &row, const Mode &desktop)
     host::checkEqual(0, DDInit(window), "DDInit");
     host::checkEqual(0, DDSetGraphicsMode(kWidth, kHeight, row.depth), "DDSetGraphicsMode");
     host::check(desktopMode() == desktop, "the desktop's mode stays", "%s", what);
-    const ClientArea area = clientArea(window);
+    const host::ClientArea area = host::clientArea(window);
     host::checkEqual(kWidth * row.expectedScale, area.width, "client width");
     host::checkEqual(kHeight * row.expectedScale, area.height, "client height");
 
@@ -215,7 +205,7 @@ void checkFittingScale(HWND window)
     setSwitch("1", "0");
     host::checkEqual(0, DDInit(window), "DDInit");
     host::checkEqual(0, DDSetGraphicsMode(kWidth, kHeight, 8), "DDSetGraphicsMode");
-    const ClientArea area = clientArea(window);
+    const host::ClientArea area = host::clientArea(window);
     host::checkEqual(kWidth * fits, area.width, "client width at the fitting scale");
     host::checkEqual(kHeight * fits, area.height, "client height at the fitting scale");
     RECT outer = {};

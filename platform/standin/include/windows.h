@@ -73,3 +73,4 @@ HWND WINAPI GetForegroundWindow(void);
 #include "win_memory.h"
 #include "win_window.h"
 #include "win_gdi.h"
+#include "win_codepages.h"

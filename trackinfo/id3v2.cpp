@@ -99,16 +99,14 @@ BOOL skipBytes(TagStream *stream, ULONGLONG count)
     return TRUE;
 }
 
-BOOL skipToEnd(TagStream *stream)
+// Reads past the rest of a frame whose size counts unsynchronised bytes; FALSE when the tag
+// ends before the frame does.
+BOOL finishFrame(TagStream *frame)
 {
-    if (!stream->unsynchronised) {
-        stream->at = stream->end;
-        return TRUE;
-    }
     BYTE ignored;
-    while (nextByte(stream, &ignored)) {
+    while (nextByte(frame, &ignored)) {
     }
-    return atEnd(stream);
+    return frame->left == 0;
 }
 
 // Up to count bytes, fewer where the frame ends; FALSE when a read fails first.
@@ -278,7 +276,7 @@ void readFrames(TagStream *tag, BYTE version, BYTE tagFlags, TagTexts *texts)
             return;
         }
         if (tag->unsynchronised) {
-            if (!skipToEnd(&frame)) {
+            if (!finishFrame(&frame)) {
                 if (kept)
                     dropText(texts, field);
                 return;

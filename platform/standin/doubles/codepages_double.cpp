@@ -9,6 +9,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 
 namespace doubles {
@@ -30,12 +31,14 @@ const std::map<WCHAR, char> kWesternBestFit = {{0x0100, 'A'}, {0x0101, 'a'}, {0x
 UINT ansiCodePage = kWesternCodePage;
 UINT doubleByteCodePage = 0;
 std::map<WCHAR, std::string> doubleByteCharacters;
+bool leadBytes[256];
 
 void resetCodePages()
 {
     ansiCodePage = kWesternCodePage;
     doubleByteCodePage = 0;
     doubleByteCharacters.clear();
+    std::fill(std::begin(leadBytes), std::end(leadBytes), false);
 }
 ResetHook codePagesReset(resetCodePages);
 
@@ -132,8 +135,12 @@ void defineDoubleByteCodePage(UINT codePage, const std::vector<CodePageCharacter
 {
     doubleByteCodePage = codePage;
     doubleByteCharacters.clear();
-    for (const CodePageCharacter &character : characters)
+    std::fill(std::begin(leadBytes), std::end(leadBytes), false);
+    for (const CodePageCharacter &character : characters) {
         doubleByteCharacters[character.character] = character.bytes;
+        if (character.bytes.size() == 2)
+            leadBytes[(BYTE)character.bytes[0]] = true;
+    }
 }
 
 } // namespace doubles
@@ -149,12 +156,7 @@ extern "C" UINT WINAPI GetACP(void)
 extern "C" BOOL WINAPI IsDBCSLeadByteEx(UINT codePage, BYTE testChar)
 {
     recordCall("IsDBCSLeadByteEx", {codePage, testChar});
-    if (resolve(codePage) != doubleByteCodePage || doubleByteCodePage == 0)
-        return FALSE;
-    for (const auto &character : doubleByteCharacters)
-        if (character.second.size() == 2 && (BYTE)character.second[0] == testChar)
-            return TRUE;
-    return FALSE;
+    return resolve(codePage) == doubleByteCodePage && doubleByteCodePage != 0 && leadBytes[testChar];
 }
 
 extern "C" int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR multiByte, int multiByteLength,

@@ -30,7 +30,7 @@ const Sample kSamples[] = {
     {"cover-2mb.mp3", "ID3v2.3, 2 MB cover picture ahead of the texts"},
     {"apev2.mp3", "APEv2"},
     {"vorbis.flac", "FLAC, picture block ahead of the comment"},
-    {"vorbis.ogg", "Ogg Vorbis, comment over 4 pages"},
+    {"vorbis.ogg", "Ogg Vorbis, comment over 3 pages"},
     {"opus.opus", "Ogg Opus"},
     {"itunes.m4a", "MP4"},
 };

@@ -1,5 +1,7 @@
 #include "ape.h"
 
+#include "byte_order.h"
+
 #include <string.h>
 
 namespace {
@@ -25,22 +27,12 @@ const ItemKey kKeys[] = {
     {"YEAR", kYear},   {"COMMENT", kComment}, {"GENRE", kGenre},
 };
 
-DWORD littleEndian(const BYTE *bytes)
-{
-    return (DWORD)bytes[0] | (DWORD)bytes[1] << 8 | (DWORD)bytes[2] << 16 | (DWORD)bytes[3] << 24;
-}
-
-BYTE upper(BYTE c)
-{
-    return c >= 'a' && c <= 'z' ? (BYTE)(c - 'a' + 'A') : c;
-}
-
 // The field of a key compared without case, or kFieldCount for a key the record does not use.
 TagField fieldOf(const BYTE *key, DWORD length)
 {
     for (const ItemKey &item : kKeys) {
         DWORD i = 0;
-        while (i < length && item.key[i] && upper(key[i]) == (BYTE)item.key[i])
+        while (i < length && item.key[i] && upperAscii(key[i]) == (BYTE)item.key[i])
             ++i;
         if (i == length && !item.key[i])
             return item.field;
@@ -54,22 +46,22 @@ void readApe(BoundedFile *file, const BYTE *footer, TagTexts *texts)
 {
     if (memcmp(footer, "APETAGEX", 8) != 0)
         return;
-    const DWORD version = littleEndian(footer + kVersionAt);
-    const DWORD tagSize = littleEndian(footer + kTagSizeAt);
+    const DWORD version = littleEndian32(footer + kVersionAt);
+    const DWORD tagSize = littleEndian32(footer + kTagSizeAt);
     if ((version != kVersion1 && version != kVersion2) || tagSize < kApeFooterSize || tagSize > file->size)
         return;
 
     // The size counts the items and the footer, not the header that may come before them.
     const ULONGLONG itemsEnd = file->size - kApeFooterSize;
     ULONGLONG at = file->size - tagSize;
-    for (DWORD count = littleEndian(footer + kItemCountAt); count > 0 && !carriesAll(texts); --count) {
+    for (DWORD count = littleEndian32(footer + kItemCountAt); count > 0 && !carriesAll(texts); --count) {
         if (kItemHeaderSize > itemsEnd - at)
             return;
         const BYTE *header = bytesAt(file, at, kItemHeaderSize);
         if (!header)
             return;
-        const DWORD valueSize = littleEndian(header);
-        const DWORD flags = littleEndian(header + 4);
+        const DWORD valueSize = littleEndian32(header);
+        const DWORD flags = littleEndian32(header + 4);
 
         const ULONGLONG keyAt = at + kItemHeaderSize;
         const ULONGLONG keyRoom = itemsEnd - keyAt;

@@ -1,5 +1,6 @@
 #include "flac.h"
 
+#include "byte_order.h"
 #include "vorbis_comment.h"
 
 #include <string.h>
@@ -29,7 +30,7 @@ void readFlac(BoundedFile *file, ULONGLONG at, TagTexts *texts)
             return;
         const BYTE type = header[0] & kBlockType;
         const BOOL last = (header[0] & kLastBlock) != 0;
-        const ULONGLONG length = (ULONGLONG)header[1] << 16 | (ULONGLONG)header[2] << 8 | header[3];
+        const ULONGLONG length = bigEndian24(header + 1);
         const ULONGLONG data = block + kBlockHeaderSize;
         if (type == kInvalidBlock || !inFile(file, data, length))
             return;

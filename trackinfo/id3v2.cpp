@@ -1,5 +1,7 @@
 #include "id3v2.h"
 
+#include "byte_order.h"
+
 #include <string.h>
 
 namespace {
@@ -126,14 +128,6 @@ ULONGLONG syncsafe(const BYTE *bytes)
     return (ULONGLONG)bytes[0] << 21 | (ULONGLONG)bytes[1] << 14 | (ULONGLONG)bytes[2] << 7 | bytes[3];
 }
 
-ULONGLONG bigEndian(const BYTE *bytes, int count)
-{
-    ULONGLONG value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[i];
-    return value;
-}
-
 BOOL isSyncsafe(const BYTE *bytes)
 {
     return ((bytes[0] | bytes[1] | bytes[2] | bytes[3]) & 0x80) == 0;
@@ -162,7 +156,7 @@ BOOL skipExtendedHeader(TagStream *tag, BYTE version)
         return FALSE;
     // 2.3 counts the bytes after the size; 2.4 counts the whole header, itself included.
     if (version == 3)
-        return skipBytes(tag, bigEndian(size, 4));
+        return skipBytes(tag, bigEndian32(size));
     ULONGLONG whole = syncsafe(size);
     return isSyncsafe(size) && whole >= sizeof size && skipBytes(tag, whole - sizeof size);
 }
@@ -227,7 +221,7 @@ BOOL readFrameHeader(TagStream *tag, BYTE version, FrameHeader *header)
     const BYTE *size = bytes + idLength;
     // Some 2.4 writers put plain sizes where syncsafe ones belong; a byte with its top bit set
     // shows such a size.
-    header->size = version == 4 && isSyncsafe(size) ? syncsafe(size) : bigEndian(size, sizeLength);
+    header->size = version == 2 ? bigEndian24(size) : version == 4 && isSyncsafe(size) ? syncsafe(size) : bigEndian32(size);
     header->format = flagLength ? bytes[idLength + sizeLength + 1] : 0;
     header->field = fieldOf(bytes, idLength);
     return TRUE;

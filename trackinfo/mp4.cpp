@@ -1,5 +1,7 @@
 #include "mp4.h"
 
+#include "byte_order.h"
+
 #include <string.h>
 
 namespace {
@@ -35,11 +37,6 @@ const ItemName kItems[] = {
     {{0xA9, 'd', 'a', 'y'}, kYear},  {{0xA9, 'c', 'm', 't'}, kComment}, {{0xA9, 'g', 'e', 'n'}, kGenre},
     {{'g', 'n', 'r', 'e'}, kGenre},
 };
-
-DWORD bigEndian32(const BYTE *bytes)
-{
-    return (DWORD)bytes[0] << 24 | (DWORD)bytes[1] << 16 | (DWORD)bytes[2] << 8 | bytes[3];
-}
 
 // The box at `at` within [at, parentEnd): where its content begins and where it ends. FALSE
 // when its header does not fit, or its size is too small or runs past its parent.

@@ -1,5 +1,6 @@
 #include "ogg.h"
 
+#include "byte_order.h"
 #include "vorbis_comment.h"
 
 #include <string.h>
@@ -42,11 +43,6 @@ struct PacketReader {
     BOOL started;
 };
 
-DWORD littleEndian(const BYTE *bytes)
-{
-    return (DWORD)bytes[0] | (DWORD)bytes[1] << 8 | (DWORD)bytes[2] << 16 | (DWORD)bytes[3] << 24;
-}
-
 // The stream's next page; FALSE at the end of the pages, or at a page that does not go on
 // with the packet as the one before it left it.
 BOOL loadPage(PacketReader *reader, BOOL continuing)
@@ -56,7 +52,7 @@ BOOL loadPage(PacketReader *reader, BOOL continuing)
         if (!header || memcmp(header, "OggS", 4) != 0 || header[4] != 0)
             return FALSE;
         const BOOL continued = (header[kHeaderTypeAt] & kContinuedPacket) != 0;
-        const DWORD serial = littleEndian(header + kSerialAt);
+        const DWORD serial = littleEndian32(header + kSerialAt);
         const DWORD segments = header[kLacingCountAt];
         const BYTE *lacing = bytesAt(reader->file, reader->nextPage + kPageHeaderSize, segments);
         if (!lacing)
@@ -93,21 +89,24 @@ BOOL nextSegment(PacketReader *reader)
     return TRUE;
 }
 
-BOOL readPacket(void *state, BYTE *to, DWORD count)
+// The packet's next count bytes, copied to `to`, or sought past when there is nowhere to copy
+// them: then only the headers of the pages they span are read.
+BOOL movePacket(PacketReader *reader, BYTE *to, ULONGLONG count)
 {
-    PacketReader *reader = (PacketReader *)state;
     while (count > 0) {
         if (reader->segmentLeft == 0) {
             if (!nextSegment(reader))
                 return FALSE;
             continue;
         }
-        DWORD piece = count < reader->segmentLeft ? count : reader->segmentLeft;
-        const BYTE *bytes = bytesAt(reader->file, reader->at, piece);
-        if (!bytes)
-            return FALSE;
-        memcpy(to, bytes, piece);
-        to += piece;
+        const DWORD piece = count < reader->segmentLeft ? (DWORD)count : reader->segmentLeft;
+        if (to) {
+            const BYTE *bytes = bytesAt(reader->file, reader->at, piece);
+            if (!bytes)
+                return FALSE;
+            memcpy(to, bytes, piece);
+            to += piece;
+        }
         reader->at += piece;
         reader->segmentLeft -= piece;
         count -= piece;
@@ -115,22 +114,14 @@ BOOL readPacket(void *state, BYTE *to, DWORD count)
     return TRUE;
 }
 
-// Sought past within a page; only the headers of the pages it spans are read.
+BOOL readPacket(void *state, BYTE *to, DWORD count)
+{
+    return movePacket((PacketReader *)state, to, count);
+}
+
 BOOL skipPacket(void *state, ULONGLONG count)
 {
-    PacketReader *reader = (PacketReader *)state;
-    while (count > 0) {
-        if (reader->segmentLeft == 0) {
-            if (!nextSegment(reader))
-                return FALSE;
-            continue;
-        }
-        DWORD piece = count < reader->segmentLeft ? (DWORD)count : reader->segmentLeft;
-        reader->at += piece;
-        reader->segmentLeft -= piece;
-        count -= piece;
-    }
-    return TRUE;
+    return movePacket((PacketReader *)state, NULL, count);
 }
 
 BOOL startNextPacket(PacketReader *reader)
@@ -153,7 +144,7 @@ BOOL startStream(PacketReader *reader, BoundedFile *file, ULONGLONG at)
         return FALSE;
     memset(reader, 0, sizeof *reader);
     reader->file = file;
-    reader->serial = littleEndian(header + kSerialAt);
+    reader->serial = littleEndian32(header + kSerialAt);
     reader->nextPage = at;
     return loadPage(reader, FALSE);
 }

@@ -1,5 +1,7 @@
 #include "vorbis_comment.h"
 
+#include "byte_order.h"
+
 namespace {
 
 struct CommentName {
@@ -15,22 +17,12 @@ const CommentName kNames[] = {
 // Enough of a comment to hold the longest name and its '='.
 const DWORD kNameBytes = sizeof "DESCRIPTION";
 
-DWORD littleEndian(const BYTE *bytes)
-{
-    return (DWORD)bytes[0] | (DWORD)bytes[1] << 8 | (DWORD)bytes[2] << 16 | (DWORD)bytes[3] << 24;
-}
-
-BYTE upper(BYTE c)
-{
-    return c >= 'a' && c <= 'z' ? (BYTE)(c - 'a' + 'A') : c;
-}
-
 // The name the comment's head begins with, followed by '=', compared without case.
 const CommentName *nameOf(const BYTE *head, DWORD length, DWORD *valueAt)
 {
     for (const CommentName &name : kNames) {
         DWORD i = 0;
-        while (name.name[i] && i < length && upper(head[i]) == (BYTE)name.name[i])
+        while (name.name[i] && i < length && upperAscii(head[i]) == (BYTE)name.name[i])
             ++i;
         if (!name.name[i] && i < length && head[i] == '=') {
             *valueAt = i + 1;
@@ -45,14 +37,14 @@ const CommentName *nameOf(const BYTE *head, DWORD length, DWORD *valueAt)
 void readVorbisComment(ByteSource *source, TagTexts *texts)
 {
     BYTE number[4];
-    if (!source->read(source->state, number, sizeof number) || !source->skip(source->state, littleEndian(number)))
+    if (!source->read(source->state, number, sizeof number) || !source->skip(source->state, littleEndian32(number)))
         return;
     if (!source->read(source->state, number, sizeof number))
         return;
-    for (DWORD count = littleEndian(number); count > 0 && !carriesAll(texts); --count) {
+    for (DWORD count = littleEndian32(number); count > 0 && !carriesAll(texts); --count) {
         if (!source->read(source->state, number, sizeof number))
             return;
-        const DWORD length = littleEndian(number);
+        const DWORD length = littleEndian32(number);
         BYTE head[kNameBytes];
         const DWORD headLength = length < kNameBytes ? length : kNameBytes;
         if (!source->read(source->state, head, headLength))

@@ -28,6 +28,8 @@ const BYTE *bytesAt(BoundedFile *file, ULONGLONG offset, DWORD count)
 {
     if (file->failed || count > kWindowSize || !inFile(file, offset, count))
         return NULL;
+    if (count == 0)
+        return file->window;
     if (offset >= file->windowAt && offset - file->windowAt + count <= file->windowLength)
         return file->window + (offset - file->windowAt);
 

@@ -15,10 +15,10 @@ namespace {
 BOOL readTrailer(BoundedFile *file, BYTE *trailer, DWORD *length)
 {
     *length = file->size < kTagSize ? (DWORD)file->size : kTagSize;
-    const BYTE *bytes = *length ? bytesAt(file, file->size - *length, *length) : trailer;
+    const BYTE *bytes = bytesAt(file, file->size - *length, *length);
     if (!bytes)
         return FALSE;
-    memmove(trailer, bytes, *length);
+    memcpy(trailer, bytes, *length);
     return TRUE;
 }
 

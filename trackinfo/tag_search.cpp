@@ -22,11 +22,6 @@ BOOL readTrailer(BoundedFile *file, BYTE *trailer, DWORD *length)
     return TRUE;
 }
 
-BOOL hasId3v1Marker(const BYTE *trailer, DWORD length)
-{
-    return length == kTagSize && trailer[0] == 'T' && trailer[1] == 'A' && trailer[2] == 'G';
-}
-
 } // namespace
 
 TagFound findTag(HANDLE handle, TagScratch *scratch)
@@ -35,7 +30,7 @@ TagFound findTag(HANDLE handle, TagScratch *scratch)
     DWORD trailerLength;
     if (!openBoundedFile(&file, handle, scratch->window) || !readTrailer(&file, scratch->trailer, &trailerLength))
         return kNoTag;
-    if (hasId3v1Marker(scratch->trailer, trailerLength))
+    if (trailerLength == kTagSize && isId3v1Trailer(scratch->trailer))
         return kId3v1Trailer;
 
     // A tag that gives none of the fields counts as no tag, so the next one is tried.

@@ -1,8 +1,10 @@
-/* ReadTrackInfo: reads the ID3v1 tag at the end of an audio file into the host's
- * TrackInfo record, with the genre code turned into its name. The export is
- * __stdcall with an undecorated name and returns 1 when a tag was read, else 0.
- * Each text field is one byte longer than the text it receives; that last byte
- * keeps what the host put there, so a zero-filled record yields six C strings. */
+/* ReadTrackInfo: reads the tag of an audio file into the host's TrackInfo record,
+ * with the genre named: the ID3v1 trailer when the file ends in one, else its
+ * ID3v2, APE, Vorbis comment (FLAC, Ogg) or MP4 tag, texts in the ANSI code page.
+ * The export is __stdcall with an undecorated name and returns 1 when a tag was
+ * read, else 0 with the record untouched. Each text field is one byte longer than
+ * the text it receives; that last byte keeps what the host put there, so a
+ * zero-filled record yields six C strings. */
 #ifndef READTRACKINFO_H
 #define READTRACKINFO_H
 

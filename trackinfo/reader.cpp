@@ -1,30 +1,14 @@
-// The export: the platform's file and memory services around the record filling.
-#include "tag_record.h"
+// The export: the platform's file and memory services around the tag search and the record filling.
+#include "tag_search.h"
+#include "text_record.h"
 
 #include <readtrackinfo.h>
 
 namespace {
 
-// The open shares nothing, so a file that another program has open fails to open.
-const DWORD kShareNothing = 0;
-
-// Reads the file's last kTagSize bytes into the buffer; FALSE when there are not
-// that many. A 64-bit move keeps files of 4 GiB and more readable.
-BOOL readTrailer(const char *name, BYTE *buffer)
-{
-    HANDLE file = CreateFileA(name, GENERIC_READ, kShareNothing, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return FALSE;
-
-    LARGE_INTEGER fromEnd;
-    fromEnd.QuadPart = -(LONGLONG)kTagSize;
-    DWORD bytesRead = 0;
-    if (SetFilePointerEx(file, fromEnd, NULL, FILE_END))
-        ReadFile(file, buffer, kTagSize, &bytesRead, NULL);
-    CloseHandle(file);
-    return bytesRead == kTagSize;
-}
+// Readers share with readers: a player holding the file it plays does not lock the tag
+// reader out, while a file someone is writing still does not open.
+const DWORD kShareWithReaders = FILE_SHARE_READ;
 
 } // namespace
 
@@ -33,17 +17,27 @@ extern "C" int WINAPI ReadTrackInfo(const char *name, TrackInfo *record)
     if (!name || !record)
         return 0;
 
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, kTagSize);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(TagScratch));
     if (!block)
         return 0;
-    BYTE *buffer = (BYTE *)GlobalLock(block);
-    if (!buffer) {
+    TagScratch *scratch = (TagScratch *)GlobalLock(block);
+    if (!scratch) {
         GlobalFree(block);
         return 0;
     }
 
-    BOOL found = readTrailer(name, buffer) && fillTrackInfo(buffer, record);
+    BOOL filled = FALSE;
+    HANDLE file = CreateFileA(name, GENERIC_READ, kShareWithReaders, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        TagFound found = findTag(file, scratch);
+        CloseHandle(file);
+        if (found == kId3v1Trailer)
+            filled = fillTrackInfo(scratch->trailer, record);
+        else if (found == kTextsOfATag)
+            filled = fillFromTexts(&scratch->texts, record);
+    }
     GlobalUnlock(block);
     GlobalFree(block);
-    return found ? 1 : 0;
+    return filled ? 1 : 0;
 }

@@ -17,16 +17,16 @@ const size_t kGenreAt = 127;
 const size_t kTextLength = sizeof(TrackInfo::title) - 1;
 const size_t kYearLength = sizeof(TrackInfo::year) - 1;
 
-bool hasMarker(const BYTE *tag)
+} // namespace
+
+BOOL isId3v1Trailer(const BYTE *tag)
 {
     return tag[0] == 'T' && tag[1] == 'A' && tag[2] == 'G';
 }
 
-} // namespace
-
 BOOL fillTrackInfo(const BYTE *tag, TrackInfo *record)
 {
-    if (!hasMarker(tag))
+    if (!isId3v1Trailer(tag))
         return FALSE;
 
     memcpy(record->title, tag + kTitleAt, kTextLength);

@@ -6,6 +6,9 @@
 // The trailer is the last this many bytes of the file.
 const DWORD kTagSize = 128;
 
+// Whether the kTagSize bytes begin with the trailer's marker, "TAG".
+BOOL isId3v1Trailer(const BYTE *tag);
+
 // Fills the record from a trailer that begins with "TAG" and answers TRUE;
 // any other trailer leaves the record as it was and answers FALSE.
 BOOL fillTrackInfo(const BYTE *tag, TrackInfo *record);

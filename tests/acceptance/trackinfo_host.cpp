@@ -1,7 +1,8 @@
 // ReadTrackInfo.dll over the platform's real file services:
 // - every row of the shared tag table gives its result and the whole 160-byte record;
-// - names that cannot be opened, and a file open elsewhere, give 0 with the record
-//   untouched, and the same file reads once the other handle is closed;
+// - names that cannot be opened give 0 with the record untouched; a file another program
+//   reads (as a player does) reads as well, one it writes or shares with nobody gives 0
+//   and reads once the other handle is closed;
 // - the file is closed again after every call; null arguments give 0.
 #include "host_check.h"
 
@@ -70,8 +71,8 @@ void checkRead(const char *row, const char *path, int expectedResult, const Byte
                 at < tag_cases::kRecordSize ? got[at] : 0);
 }
 
-// The reader opens without sharing, so an exclusive open right after the call
-// succeeds only if it closed its handle on every way out.
+// An exclusive open right after the call succeeds only if the reader closed its handle on
+// every way out.
 void checkClosedAfterwards(const char *row, const char *path)
 {
     HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
@@ -141,14 +142,16 @@ struct Holder {
     const char *row;
     DWORD access;
     DWORD share;
+    int result;
 };
 
-// Whatever the other handle shares, the reader's own open shares nothing.
+// The reader shares with readers only: a player's handle lets it in, a writer's does not.
 const Holder kHolders[] = {
-    {"held open for reading", GENERIC_READ, FILE_SHARE_READ},
+    {"held open for reading by a player", GENERIC_READ, FILE_SHARE_READ, 1},
     {"held open for reading, sharing everything", GENERIC_READ,
-     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
-    {"held open for writing", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, 1},
+    {"held open for reading, sharing nothing", GENERIC_READ, 0, 0},
+    {"held open for writing", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, 0},
 };
 
 void checkFilesHeldOpenByTheHost()
@@ -158,7 +161,8 @@ void checkFilesHeldOpenByTheHost()
     for (const Holder &holder : kHolders) {
         HANDLE held = CreateFileA(path, holder.access, holder.share, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
         host::check(held != INVALID_HANDLE_VALUE, "holding the file", "%s: error %lu", holder.row, GetLastError());
-        checkRead(holder.row, path, 0, kUntouchedRecord);
+        checkRead(holder.row, path, holder.result,
+                  holder.result ? tag_cases::expectedRecord(aGoodTag()) : kUntouchedRecord);
         CloseHandle(held);
 
         char after[160];

@@ -1,8 +1,17 @@
-// ReadTrackInfo over a real file whose contents (and so whose size) are the fuzzer's
-// input, through the native files double. Every run checks the result against the
-// trailer, the whole 160-byte record against one built here, and that the file and
-// the scratch block are given back.
+// ReadTrackInfo over a real file whose contents (and so whose size) are the fuzzer's input,
+// through the native doubles, under one of three ANSI code pages chosen by the input's size:
+// Western (1252), a double-byte one and UTF-8. The seeds hold one file of each tag format.
+// Every run checks:
+// - a file ending in an ID3v1 trailer gives 1 and exactly the trailer's record;
+// - any other 1 comes from a file that begins with ID3v2, FLAC, Ogg or MP4 or ends in an APE
+//   footer, and its record has whole texts in the code page, each ending in a zero byte or
+//   filling its field, or the genre's table slot; the bytes after a zero and the six
+//   separator bytes are the host's;
+// - a 0 leaves the record untouched;
+// - the file and the scratch block are given back, no read asks past the file's end, and no
+//   call reads more than its budget.
 #include "trackinfo/genre_names.h"
+#include "codepages_double.h"
 #include "files_double.h"
 #include "platform_calls.h"
 
@@ -17,6 +26,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -24,17 +34,22 @@ const size_t kTag = 128;
 const size_t kRecord = sizeof(TrackInfo);
 const size_t kGenreAt = 129;
 const size_t kGenreBytes = 30;
+const uint64_t kReadBudget = 1024 * 1024;
+const UINT kDoubleByte = 932;
 
 // Where each tag text lands in the record, and how long it is.
 struct Field {
     size_t tagAt, recordAt, length;
 };
 const Field kFields[] = {{3, 0, 30}, {33, 31, 30}, {63, 62, 30}, {93, 93, 4}, {97, 98, 30}};
+// Each record field's offset and width, genre included.
+const Field kRecordFields[] = {{0, 0, 30}, {0, 31, 30}, {0, 62, 30}, {0, 93, 4}, {0, 98, 30}, {0, 129, 30}};
 // The last byte of each record field: never written.
 const size_t kKept[] = {30, 61, 92, 97, 128, 159};
 
 std::string directory;
 std::string filePath;
+std::vector<doubles::CodePageCharacter> doubleByteCharacters;
 
 [[noreturn]] void fail(const char *format, ...)
 {
@@ -68,11 +83,14 @@ void writeInput(const uint8_t *data, size_t size)
 }
 
 // What the host left in its record: differs from byte to byte and from input to input,
-// so a stray write of any one value shows.
+// so a stray write of any one value shows. Never zero, so a written terminator shows too.
 void fillRecord(uint8_t *record, size_t size)
 {
-    for (size_t i = 0; i < kRecord; ++i)
+    for (size_t i = 0; i < kRecord; ++i) {
         record[i] = (uint8_t)(0xA7 ^ (i * 29) ^ size);
+        if (record[i] == 0)
+            record[i] = 0x5A;
+    }
 }
 
 bool isSomeGenreSlot(const uint8_t *genre)
@@ -81,6 +99,84 @@ bool isSomeGenreSlot(const uint8_t *genre)
         if (memcmp(genre, GenreNames[slot].bytes, kGenreBytes) == 0)
             return true;
     return false;
+}
+
+UINT codePageFor(size_t size)
+{
+    const UINT pages[] = {doubles::kWesternCodePage, kDoubleByte, CP_UTF8};
+    return pages[size % 3];
+}
+
+// Two-byte characters for a block of CJK ideographs, lead bytes 0x81 and up.
+void makeDoubleByteCharacters()
+{
+    for (int i = 0; i < 512; ++i)
+        doubleByteCharacters.push_back({(WCHAR)(0x4E00 + i), std::string{(char)(0x81 + i / 188), (char)(0x40 + i % 188)}});
+}
+
+size_t characterLength(UINT codePage, uint8_t lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (codePage == CP_UTF8)
+        return (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (codePage == kDoubleByte)
+        return lead >= 0x81 && lead < 0x81 + 512 / 188 + 1 ? 2 : 1;
+    return 1;
+}
+
+// A text of whole characters: no zero byte inside, and no character cut at its end.
+bool wholeText(UINT codePage, const uint8_t *text, size_t length)
+{
+    for (size_t at = 0; at < length;) {
+        size_t bytes = characterLength(codePage, text[at]);
+        if (bytes == 0 || at + bytes > length)
+            return false;
+        for (size_t i = 0; i < bytes; ++i)
+            if (text[at + i] == 0)
+                return false;
+        at += bytes;
+    }
+    return true;
+}
+
+// The field holds a whole text that fills it, or a shorter one, a zero, and the host's bytes.
+void checkTextField(UINT codePage, const Field &field, const uint8_t *record, const uint8_t *before)
+{
+    const uint8_t *bytes = record + field.recordAt;
+    size_t length = 0;
+    while (length < field.length && bytes[length] != 0)
+        ++length;
+    if (!wholeText(codePage, bytes, length))
+        fail("record field at %zu: expected whole characters of code page %u, got a cut or broken one",
+             field.recordAt, codePage);
+    for (size_t i = length + 1; i < field.length; ++i)
+        if (bytes[i] != before[field.recordAt + i])
+            fail("record byte %zu after the text's zero: expected the host's %02X, got %02X", field.recordAt + i,
+                 before[field.recordAt + i], bytes[i]);
+}
+
+bool carriesAnotherTag(const uint8_t *data, size_t size)
+{
+    const bool id3v2 = size >= 3 && memcmp(data, "ID3", 3) == 0;
+    const bool ape = size >= 32 && memcmp(data + size - 32, "APETAGEX", 8) == 0;
+    const bool flac = size >= 4 && memcmp(data, "fLaC", 4) == 0;
+    const bool ogg = size >= 4 && memcmp(data, "OggS", 4) == 0;
+    const bool mp4 = size >= 8 && memcmp(data + 4, "ftyp", 4) == 0;
+    return id3v2 || ape || flac || ogg || mp4;
+}
+
+void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uint8_t *record)
+{
+    uint8_t expected[kRecord];
+    memcpy(expected, before, kRecord);
+    for (const Field &field : kFields)
+        memcpy(expected + field.recordAt, trailer + field.tagAt, field.length);
+    const int slot = trailer[127] > kUnknownGenre ? kUnknownGenre : trailer[127];
+    memcpy(expected + kGenreAt, GenreNames[slot].bytes, kGenreBytes);
+    for (size_t i = 0; i < kRecord; ++i)
+        if (record[i] != expected[i])
+            fail("record byte %zu: expected %02X, got %02X (genre code %d)", i, expected[i], record[i], trailer[127]);
 }
 
 } // namespace
@@ -93,8 +189,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     if (!mkdtemp(&pattern[0]))
         fail("cannot make a directory under %s", base);
     directory = pattern;
-    filePath = directory + "/track.mp3";
+    filePath = directory + "/track";
     atexit(removeDirectory);
+    makeDoubleByteCharacters();
     return 0;
 }
 
@@ -102,6 +199,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     writeInput(data, size);
     doubles::resetPlatform();
+    const UINT codePage = codePageFor(size);
+    if (codePage == kDoubleByte)
+        doubles::defineDoubleByteCodePage(kDoubleByte, doubleByteCharacters);
+    doubles::useAnsiCodePage(codePage);
 
     uint8_t before[kRecord], record[kRecord];
     fillRecord(before, size);
@@ -110,17 +211,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (result != 0 && result != 1)
         fail("expected 0 or 1, got %d for a file of %zu bytes", result, size);
-    const uint8_t *trailer = size >= kTag ? data + size - kTag : nullptr;
-    const bool tagged = trailer && memcmp(trailer, "TAG", 3) == 0;
-    if (result != (tagged ? 1 : 0))
-        fail("expected %d, got %d for a file of %zu bytes", tagged ? 1 : 0, result, size);
-
     if (doubles::liveFileHandles() != 0 || doubles::liveGlobalBlocks() != 0 || doubles::heldGlobalLocks() != 0)
         fail("expected nothing held after the call, got %d files, %d blocks, %d locks", doubles::liveFileHandles(),
              doubles::liveGlobalBlocks(), doubles::heldGlobalLocks());
     if (doubles::callsOnReleasedObjects() != 0)
         fail("a call reached a closed handle or a freed block");
+    if (doubles::readsPastTheEnd() != 0)
+        fail("expected no read past the end of a file of %zu bytes, got %d", size, doubles::readsPastTheEnd());
+    if (doubles::bytesDelivered() > kReadBudget)
+        fail("expected at most %llu bytes read, got %llu", (unsigned long long)kReadBudget,
+             (unsigned long long)doubles::bytesDelivered());
 
+    const uint8_t *trailer = size >= kTag ? data + size - kTag : nullptr;
+    if (trailer && memcmp(trailer, "TAG", 3) == 0) {
+        if (result != 1)
+            fail("expected 1 for a file that ends in a trailer, got %d (%zu bytes)", result, size);
+        checkTrailerRecord(trailer, before, record);
+        return 0;
+    }
     if (result == 0) {
         for (size_t i = 0; i < kRecord; ++i)
             if (record[i] != before[i])
@@ -128,21 +236,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                      record[i]);
         return 0;
     }
-
-    uint8_t expected[kRecord];
-    memcpy(expected, before, kRecord);
-    for (const Field &field : kFields)
-        memcpy(expected + field.recordAt, trailer + field.tagAt, field.length);
-    const int slot = trailer[127] > kUnknownGenre ? kUnknownGenre : trailer[127];
-    memcpy(expected + kGenreAt, GenreNames[slot].bytes, kGenreBytes);
-
+    if (!carriesAnotherTag(data, size))
+        fail("expected 0 for a file of %zu bytes that carries no tag, got 1", size);
     for (size_t kept : kKept)
         if (record[kept] != before[kept])
             fail("expected record byte %zu kept as %02X, got %02X", kept, before[kept], record[kept]);
-    if (!isSomeGenreSlot(record + kGenreAt))
-        fail("the genre bytes match none of the %d slots (code %d)", kGenreSlotCount, trailer[127]);
-    for (size_t i = 0; i < kRecord; ++i)
-        if (record[i] != expected[i])
-            fail("record byte %zu: expected %02X, got %02X (genre code %d)", i, expected[i], record[i], trailer[127]);
+    for (const Field &field : kRecordFields) {
+        if (field.recordAt == kGenreAt && isSomeGenreSlot(record + kGenreAt))
+            continue;
+        checkTextField(codePage, field, record, before);
+    }
     return 0;
 }

@@ -18,8 +18,6 @@ static_assert(sizeof(off_t) == 8, "the double needs 64-bit file positions");
 namespace doubles {
 namespace {
 
-const DWORD kShareRead = 0x1;
-const DWORD kShareWrite = 0x2;
 // What a block holds without GMEM_ZEROINIT, so reliance on zeroes shows.
 const BYTE kUninitialised = 0xCD;
 
@@ -28,11 +26,19 @@ struct GlobalBlock {
     int locks = 0;
 };
 
+struct Holder {
+    DWORD access;
+    DWORD shareMode;
+};
+
 FilesScript script;
-std::set<std::string> heldElsewhere;
+std::multimap<std::string, Holder> heldElsewhere;
 std::map<HANDLE, int> openFiles;                      // handle -> descriptor
 std::map<HGLOBAL, std::unique_ptr<GlobalBlock>> blocks;
 uintptr_t nextHandle = 0x100;
+int reads = 0;
+uint64_t delivered = 0;
+int pastTheEnd = 0;
 
 // Distinct, never null, never INVALID_HANDLE_VALUE, never reused within a test.
 void *newHandle()
@@ -49,6 +55,19 @@ void resetFiles()
         close(open.second);
     openFiles.clear();
     blocks.clear();
+    reads = 0;
+    delivered = 0;
+    pastTheEnd = 0;
+}
+
+// The platform's sharing rule: each open's access has to be shared by the other.
+bool conflicts(const Holder &held, DWORD access, DWORD shareMode)
+{
+    const bool heldNotShared = ((held.access & GENERIC_READ) && !(shareMode & FILE_SHARE_READ)) ||
+                               ((held.access & kGenericWrite) && !(shareMode & kShareWrite));
+    const bool newNotShared = ((access & GENERIC_READ) && !(held.shareMode & FILE_SHARE_READ)) ||
+                              ((access & kGenericWrite) && !(held.shareMode & kShareWrite));
+    return heldNotShared || newNotShared;
 }
 ResetHook filesReset(resetFiles);
 
@@ -79,14 +98,29 @@ FilesScript &filesScript()
     return script;
 }
 
-void holdOpenElsewhere(const std::string &path)
+void holdOpenElsewhere(const std::string &path, DWORD access, DWORD shareMode)
 {
-    heldElsewhere.insert(path);
+    heldElsewhere.insert({path, Holder{access, shareMode}});
 }
 
 int liveFileHandles()
 {
     return (int)openFiles.size();
+}
+
+int fileReads()
+{
+    return reads;
+}
+
+uint64_t bytesDelivered()
+{
+    return delivered;
+}
+
+int readsPastTheEnd()
+{
+    return pastTheEnd;
 }
 
 int liveGlobalBlocks()
@@ -116,9 +150,10 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode,
     // Only what the reader asks for is played: reading an existing file.
     if (!name || access != GENERIC_READ || disposition != OPEN_EXISTING)
         return INVALID_HANDLE_VALUE;
-    const DWORD shareBoth = kShareRead | kShareWrite;
-    if (heldElsewhere.count(name) && (shareMode & shareBoth) != shareBoth)
-        return INVALID_HANDLE_VALUE;
+    auto held = heldElsewhere.equal_range(name);
+    for (auto holder = held.first; holder != held.second; ++holder)
+        if (conflicts(holder->second, access, shareMode))
+            return INVALID_HANDLE_VALUE;
 
     int descriptor = open(name, O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
@@ -169,6 +204,11 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, L
     int descriptor = descriptorOf(file);
     if (descriptor < 0 || !bytesRead)
         return FALSE;
+    ++reads;
+    struct stat status;
+    off_t position = lseek(descriptor, 0, SEEK_CUR);
+    if (fstat(descriptor, &status) == 0 && position >= 0 && (uint64_t)position + bytesToRead > (uint64_t)status.st_size)
+        ++pastTheEnd;
     DWORD wanted = bytesToRead < script.readLimit ? bytesToRead : script.readLimit;
     DWORD total = 0;
     while (total < wanted) {
@@ -182,6 +222,7 @@ extern "C" BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD bytesToRead, L
         total += (DWORD)got;
     }
     *bytesRead = total;
+    delivered += total;
     return TRUE;
 }
 

@@ -17,11 +17,19 @@ struct FilesScript {
 
 FilesScript &filesScript();
 
-// Another program holds this file open for reading and writing and shares both,
-// so an open that does not share both is refused, as the platform refuses it.
-void holdOpenElsewhere(const std::string &path);
+const DWORD kGenericWrite = 0x40000000u;
+const DWORD kShareWrite = 0x2u;
+
+// Another program holds this file open with this access and sharing (by default reading and
+// writing, sharing both); an open that conflicts with it is refused, as the platform refuses it.
+void holdOpenElsewhere(const std::string &path, DWORD access = GENERIC_READ | kGenericWrite,
+                       DWORD shareMode = FILE_SHARE_READ | kShareWrite);
 
 int liveFileHandles();
+// ReadFile calls, the bytes they delivered, and those asked to read past the file's end.
+int fileReads();
+uint64_t bytesDelivered();
+int readsPastTheEnd();
 int liveGlobalBlocks();
 // Locks taken and not yet undone, over every live block.
 int heldGlobalLocks();

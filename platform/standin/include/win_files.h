@@ -2,6 +2,7 @@
 #pragma once
 
 typedef int64_t LONGLONG;
+typedef uint64_t ULONGLONG;
 typedef size_t SIZE_T;
 typedef DWORD *LPDWORD;
 typedef struct _SECURITY_ATTRIBUTES *LPSECURITY_ATTRIBUTES;
@@ -15,6 +16,7 @@ typedef union _LARGE_INTEGER {
 #define INVALID_HANDLE_VALUE ((HANDLE)(intptr_t)-1)
 
 #define GENERIC_READ 0x80000000u
+#define FILE_SHARE_READ 0x00000001u
 #define OPEN_EXISTING 3u
 #define FILE_ATTRIBUTE_NORMAL 0x00000080u
 #define FILE_FLAG_SEQUENTIAL_SCAN 0x08000000u

@@ -75,3 +75,4 @@ HWND WINAPI GetForegroundWindow(void);
 #include "win_gdi.h"
 #include "win_time.h"
 #include "win_display_modes.h"
+#include "win_codepages.h"

@@ -1,11 +1,12 @@
 // Every platform call the tag reader makes fails in turn (on every call, and on the first
-// only) for files of each kind. A failure it examines gives 0 with the record untouched;
+// only) for files of each kind, the ID3v1 trailer and every other tag. A failure it examines gives 0 with the record untouched;
 // any other leaves the result and record of the run without the fault. Either way the
 // file it opened is closed once and the block it took is unlocked and freed once.
 #include "reliability.h"
 
 #include "files_double.h"
 #include "platform_calls.h"
+#include "tests/unit/trackinfo/tag_builders.h"
 
 #include <gtest/gtest.h>
 #include <readtrackinfo.h>
@@ -20,14 +21,14 @@
 #include <filesystem>
 #include <iostream>
 
-using Bytes = std::vector<BYTE>;
-
 namespace {
 
-const char *const kOperations[] = {"GlobalAlloc", "GlobalLock",  "CreateFileA",  "SetFilePointerEx",
-                                   "ReadFile",    "CloseHandle", "GlobalUnlock", "GlobalFree"};
+const char *const kOperations[] = {"GlobalAlloc", "GlobalLock",          "CreateFileA",        "SetFilePointerEx",
+                                   "ReadFile",    "MultiByteToWideChar", "WideCharToMultiByte", "CloseHandle",
+                                   "GlobalUnlock", "GlobalFree"};
 // The reader gives 0 when one of these fails; it does not look at the others.
-const char *const kExamined[] = {"GlobalAlloc", "GlobalLock", "CreateFileA", "SetFilePointerEx", "ReadFile"};
+const char *const kExamined[] = {"GlobalAlloc", "GlobalLock",          "CreateFileA",
+                                 "SetFilePointerEx", "ReadFile", "MultiByteToWideChar", "WideCharToMultiByte"};
 const int kModes[] = {doubles::kEveryCall, 1};
 
 Bytes tagged(size_t before)
@@ -65,9 +66,16 @@ const FileKind kFiles[] = {
     {"one byte short", true, oneByteShort()},
     {"no tag", true, Bytes(300, 0x41)},
     {"missing", false, {}},
+    {"ID3v2 tag", true,
+     tags::join({tags::id3v2(4, tags::join({tags::textFrame(4, "TIT2", "Title"),
+                                           tags::frame(4, "TPE1", tags::textBody(tags::kUtf8, tags::bytes("Artist")))})),
+                 tags::audio(5000)})},
+    {"APE tag", true, tags::join({tags::audio(), tags::apeTag(tags::apeItem("Title", "Title"), 1)})},
+    {"FLAC", true, tags::flac({tags::flacBlock(tags::kVorbisComment, tags::vorbisComment({"TITLE=Title"}), true)})},
+    {"Ogg Vorbis", true,
+     tags::oggStream(1, {tags::vorbisIdentification(), tags::vorbisCommentPacket(tags::vorbisComment({"TITLE=Title"}))})},
+    {"MP4", true, tags::mp4(tags::textItem(tags::kName, "Title"))},
 };
-
-const BYTE kUntouched = 0xEE;
 
 struct Outcome {
     int result;

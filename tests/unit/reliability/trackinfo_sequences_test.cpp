@@ -1,11 +1,13 @@
-// The tag reader called over and over on files that change between calls (their size,
-// marker and genre) while the platform now and then fails a call or delivers short reads.
-// Each call answers 0 or 1 as the file's last 128 bytes say, a 0 leaves the record
-// untouched, and nothing stays open or allocated from one call to the next.
+// The tag reader called over and over on files that change between calls (their size, an
+// ID3v2 tag at their start, the trailer's marker and genre) while the platform now and then
+// fails a call or delivers short reads. Each call answers 0 or 1 as the file's tags say (the
+// trailer first), a 0 leaves the record untouched, and nothing stays open or allocated from
+// one call to the next.
 #include "reliability.h"
 
 #include "files_double.h"
 #include "platform_calls.h"
+#include "tests/unit/trackinfo/tag_builders.h"
 
 #include <gtest/gtest.h>
 #include <readtrackinfo.h>
@@ -33,6 +35,7 @@ protected:
     std::string directory, path;
     reliability::Trail trail;
     std::vector<BYTE> contents;
+    std::string headTitle; // the title of the ID3v2 tag the file begins with, if any
     bool exists = false;
     bool platformFails = false;
 
@@ -59,6 +62,13 @@ protected:
             byte = (BYTE)random.below(256);
         if (contents.size() >= 128 && random.percent(70))
             memcpy(contents.data() + contents.size() - 128, random.percent(90) ? "TAG" : "TAg", 3);
+        // Ahead of the bytes that hold the trailer, so it does not touch them.
+        headTitle.clear();
+        if (random.percent(40)) {
+            headTitle = "Head " + std::to_string(random.below(1000));
+            Bytes head = tags::id3v2(3, tags::textFrame(3, "TIT2", headTitle));
+            contents.insert(contents.begin(), head.begin(), head.end());
+        }
         exists = random.percent(90);
         unlink(path.c_str());
         if (exists) {
@@ -67,7 +77,8 @@ protected:
             ASSERT_EQ(write(file, contents.data(), contents.size()), (ssize_t)contents.size());
             close(file);
         }
-        trail.add("file of " + std::to_string(contents.size()) + " bytes" + (exists ? "" : ", removed"));
+        trail.add("file of " + std::to_string(contents.size()) + " bytes" + (headTitle.empty() ? "" : ", ID3v2 first") +
+                  (exists ? "" : ", removed"));
     }
 };
 
@@ -97,8 +108,9 @@ TEST_P(TrackInfoSequenceTest, EveryCallAnswersFromTheFileAndGivesEverythingBack)
             memset(&record, kUntouched, sizeof record);
             const int result = ReadTrackInfo(path.c_str(), &record);
             trail.add("ReadTrackInfo -> " + std::to_string(result));
-            const bool tagged = exists && contents.size() >= 128 &&
-                                memcmp(contents.data() + contents.size() - 128, "TAG", 3) == 0;
+            const bool trailer = exists && contents.size() >= 128 &&
+                                 memcmp(contents.data() + contents.size() - 128, "TAG", 3) == 0;
+            const bool tagged = trailer || (exists && !headTitle.empty());
             ASSERT_TRUE(result == 0 || result == 1) << trail.text();
             ASSERT_TRUE(result == 0 || tagged) << "a 1 only for a tagged file" << trail.text();
             ASSERT_TRUE(platformFails || result == (int)tagged) << "a working platform reads every tag"
@@ -106,7 +118,9 @@ TEST_P(TrackInfoSequenceTest, EveryCallAnswersFromTheFileAndGivesEverythingBack)
             const BYTE *bytes = reinterpret_cast<const BYTE *>(&record);
             for (size_t b = 0; b < sizeof record && result == 0; ++b)
                 ASSERT_EQ(bytes[b], kUntouched) << "a 0 leaves byte " << b << " untouched" << trail.text();
-            ASSERT_TRUE(result == 0 || memcmp(record.title, contents.data() + contents.size() - 125, 30) == 0)
+            ASSERT_TRUE(result == 0 || !trailer || memcmp(record.title, contents.data() + contents.size() - 125, 30) == 0)
+                << trail.text();
+            ASSERT_TRUE(result == 0 || trailer || std::string(record.title) == headTitle)
                 << trail.text();
             ASSERT_EQ(doubles::liveFileHandles(), 0) << trail.text();
             ASSERT_EQ(doubles::liveGlobalBlocks(), 0) << trail.text();

@@ -1,8 +1,10 @@
 // The export over real files: the exact platform calls, every way to 0 with the
 // record untouched and everything released, and tags at the end of files of any size.
 #include "trackinfo/tag_record.h"
+#include "trackinfo/tag_search.h"
 
 #include "trackinfo_fixture.h"
+#include "tests/unit/row_name.h"
 
 using doubles::arg;
 using doubles::filesScript;
@@ -12,11 +14,16 @@ using Ops = std::vector<std::string>;
 
 namespace {
 
-const Ops kFullRead = {"GlobalAlloc", "GlobalLock", "CreateFileA", "SetFilePointerEx",
-                       "ReadFile",    "CloseHandle", "GlobalUnlock", "GlobalFree"};
-const Ops kSeekFails = {"GlobalAlloc", "GlobalLock", "CreateFileA", "SetFilePointerEx",
-                        "CloseHandle", "GlobalUnlock", "GlobalFree"};
+// The size, then the trailer from where it begins.
+const Ops kTrailerRead = {"GlobalAlloc",      "GlobalLock", "CreateFileA",  "SetFilePointerEx", "SetFilePointerEx",
+                          "ReadFile",         "CloseHandle", "GlobalUnlock", "GlobalFree"};
+const Ops kSizeOnly = {"GlobalAlloc", "GlobalLock", "CreateFileA", "SetFilePointerEx",
+                       "CloseHandle", "GlobalUnlock", "GlobalFree"};
 const Ops kOpenFails = {"GlobalAlloc", "GlobalLock", "CreateFileA", "GlobalUnlock", "GlobalFree"};
+// The trailer, then the file's first bytes for the tags that begin a file.
+const Ops kTrailerThenHead = {"GlobalAlloc",      "GlobalLock",       "CreateFileA", "SetFilePointerEx",
+                              "SetFilePointerEx", "ReadFile",         "SetFilePointerEx", "ReadFile",
+                              "CloseHandle",      "GlobalUnlock",     "GlobalFree"};
 
 TEST_F(TrackInfoTest, AFileOfExactlyOneTagIsReadWithTheseCalls)
 {
@@ -26,37 +33,42 @@ TEST_F(TrackInfoTest, AFileOfExactlyOneTagIsReadWithTheseCalls)
     EXPECT_STREQ(record.title, "Title");
     EXPECT_STREQ(record.genre, "Blues");
 
-    ASSERT_EQ(platformOperations(), kFullRead);
+    ASSERT_EQ(platformOperations(), kTrailerRead);
     const auto &calls = platformCalls();
-    EXPECT_EQ(calls[0].arguments, (std::vector<uint64_t>{0x42, 128})) << "moveable, zero-filled, 128 bytes";
+    EXPECT_EQ(calls[0].arguments, (std::vector<uint64_t>{0x42, sizeof(TagScratch)})) << "moveable, zero-filled";
     const uint64_t block = calls[1].arguments[0];
 
     const auto &open = calls[2].arguments;
     EXPECT_EQ(open[0], arg(path.c_str())) << "the host's name, as it is";
     EXPECT_EQ(open[1], 0x80000000u) << "GENERIC_READ";
-    EXPECT_EQ(open[2], 0u) << "shares nothing";
+    EXPECT_EQ(open[2], 1u) << "FILE_SHARE_READ: shares with readers only";
     EXPECT_EQ(open[3], 0u) << "no security attributes";
     EXPECT_EQ(open[4], 3u) << "OPEN_EXISTING";
     EXPECT_EQ(open[5], 0x08000080u) << "normal, sequential scan";
     EXPECT_EQ(open[6], 0u) << "no template";
 
-    const auto &seek = calls[3].arguments;
-    const uint64_t file = seek[0];
+    const auto &size = calls[3].arguments;
+    const uint64_t file = size[0];
     EXPECT_NE(file, arg(INVALID_HANDLE_VALUE));
-    EXPECT_EQ((int64_t)seek[1], -128) << "128 bytes before";
-    EXPECT_EQ(seek[2], 0u) << "no new position wanted";
-    EXPECT_EQ(seek[3], 2u) << "FILE_END";
+    EXPECT_EQ(size[1], 0u) << "no move";
+    EXPECT_NE(size[2], 0u) << "the new position is the size";
+    EXPECT_EQ(size[3], 2u) << "FILE_END";
 
-    const auto &read = calls[4].arguments;
+    const auto &seek = calls[4].arguments;
+    EXPECT_EQ(seek[0], file);
+    EXPECT_EQ(seek[1], 0u) << "the trailer of a 128-byte file begins at 0";
+    EXPECT_EQ(seek[3], 0u) << "FILE_BEGIN";
+
+    const auto &read = calls[5].arguments;
     EXPECT_EQ(read[0], file);
     EXPECT_NE(read[1], 0u) << "the locked scratch block";
     EXPECT_EQ(read[2], 128u);
     EXPECT_NE(read[3], 0u) << "a count";
     EXPECT_EQ(read[4], 0u) << "no overlap";
 
-    EXPECT_EQ(calls[5].arguments[0], file) << "closes what it opened";
-    EXPECT_EQ(calls[6].arguments[0], block) << "unlocks the block it locked";
-    EXPECT_EQ(calls[7].arguments[0], block) << "frees that block";
+    EXPECT_EQ(calls[6].arguments[0], file) << "closes what it opened";
+    EXPECT_EQ(calls[7].arguments[0], block) << "unlocks the block it locked";
+    EXPECT_EQ(calls[8].arguments[0], block) << "frees that block";
 }
 
 TEST_F(TrackInfoTest, TheRecordFromAFileIsTheRecordFromItsLast128Bytes)
@@ -72,6 +84,7 @@ TEST_F(TrackInfoTest, TheRecordFromAFileIsTheRecordFromItsLast128Bytes)
     ASSERT_EQ(ReadTrackInfo(path.c_str(), &fromFile), 1);
     ASSERT_TRUE(fillTrackInfo(tag.data(), &fromBytes));
     EXPECT_EQ(recordBytes(fromFile), recordBytes(fromBytes));
+    EXPECT_EQ(platformOperations(), kTrailerRead) << "the trailer decides before anything else is read";
 }
 
 // Files the reader must turn down: each answers 0 after these calls, and the
@@ -97,41 +110,41 @@ const RefusedRow kRefused[] = {
          return path;
      },
      kOpenFails},
-    {"Empty", [](TrackInfoTest &t) { return t.writeFile("empty.mp3", Bytes()); }, kSeekFails},
+    {"Empty", [](TrackInfoTest &t) { return t.writeFile("empty.mp3", Bytes()); }, kSizeOnly},
     {"OneByteShort",
      [](TrackInfoTest &t) {
          Bytes tag = makeTag();
          tag.pop_back();
          return t.writeFile("short.mp3", tag);
      },
-     kSeekFails},
+     kTrailerRead},
     {"ReadDeliversLess",
      [](TrackInfoTest &t) {
          filesScript().readLimit = 127;
          return t.writeFile("song.mp3", makeTag());
      },
-     kFullRead},
+     kTrailerRead},
     {"LowerCaseMarker",
      [](TrackInfoTest &t) {
          Bytes tag = makeTag();
          memcpy(tag.data(), "tag", 3);
          return t.writeFile("lower.mp3", tag);
      },
-     kFullRead},
+     kTrailerRead},
     {"ThirdMarkerByteNotG",
      [](TrackInfoTest &t) {
          Bytes tag = makeTag();
          tag[2] = 'X';
          return t.writeFile("tax.mp3", tag);
      },
-     kFullRead},
+     kTrailerRead},
     {"TagNotAtTheVeryEnd",
      [](TrackInfoTest &t) {
          Bytes file = makeTag();
          file.push_back(0);
          return t.writeFile("trailing.mp3", file);
      },
-     kFullRead},
+     kTrailerThenHead},
 };
 
 class TrackRefusedFileTest : public TrackInfoTest, public ::testing::WithParamInterface<RefusedRow> {};
@@ -147,6 +160,43 @@ TEST_P(TrackRefusedFileTest, GivesZeroAndLeavesTheRecordUntouched)
 
 INSTANTIATE_TEST_SUITE_P(Files, TrackRefusedFileTest, ::testing::ValuesIn(kRefused),
                          [](const ::testing::TestParamInfo<RefusedRow> &info) { return std::string(info.param.name); });
+
+// Another program has the file open while the host asks for its tag.
+struct HolderRow {
+    const char *name;
+    DWORD access;
+    DWORD shareMode;
+    int result;
+};
+
+const DWORD kRead = GENERIC_READ;
+const DWORD kWrite = doubles::kGenericWrite;
+const DWORD kShareRead = FILE_SHARE_READ;
+const DWORD kShareWrite = doubles::kShareWrite;
+
+const HolderRow kHolders[] = {
+    {"PlayerReadingSharingReaders", kRead, kShareRead, 1},
+    {"ReaderSharingEverything", kRead, kShareRead | kShareWrite, 1},
+    {"ReaderSharingNothing", kRead, 0, 0},
+    {"WriterSharingReadersAndWriters", kRead | kWrite, kShareRead | kShareWrite, 0},
+    {"WriterSharingReaders", kWrite, kShareRead, 0},
+};
+
+class TrackHeldFileTest : public TrackInfoTest, public ::testing::WithParamInterface<HolderRow> {};
+
+TEST_P(TrackHeldFileTest, ReadsBesideReadersButNotBesideAWriter)
+{
+    std::string path = writeFile("playing.mp3", makeTag("Now Playing"));
+    doubles::holdOpenElsewhere(path, GetParam().access, GetParam().shareMode);
+    TrackInfo record = patternedRecord();
+    ASSERT_EQ(ReadTrackInfo(path.c_str(), &record), GetParam().result);
+    if (GetParam().result == 1)
+        EXPECT_STREQ(std::string(record.title, 11).c_str(), "Now Playing");
+    else
+        EXPECT_TRUE(untouched(record));
+}
+
+INSTANTIATE_TEST_SUITE_P(Holders, TrackHeldFileTest, ::testing::ValuesIn(kHolders), rowName<HolderRow>);
 
 TEST_F(TrackInfoTest, NoScratchMemoryGivesZeroBeforeTouchingTheFile)
 {

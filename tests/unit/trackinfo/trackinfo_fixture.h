@@ -23,6 +23,8 @@ using Bytes = std::vector<BYTE>;
 const size_t kTag = 128;
 // What the host left in its record before the call.
 const BYTE kUntouched = 0xEE;
+// The most one call may read, whatever a file's sizes claim.
+const uint64_t kReadLimit = 1024 * 1024;
 
 // A trailer: "TAG", each text zero-padded to its field, and the genre code.
 inline Bytes makeTag(const std::string &title = "Title", const std::string &artist = "Artist",
@@ -75,6 +77,8 @@ public:
         EXPECT_EQ(doubles::liveFileHandles(), 0) << "every file is closed";
         EXPECT_EQ(doubles::liveGlobalBlocks(), 0) << "the scratch block is freed";
         EXPECT_EQ(doubles::callsOnReleasedObjects(), 0) << "no call reaches a closed handle or freed block";
+        EXPECT_EQ(doubles::readsPastTheEnd(), 0) << "no read asks for bytes past the file's end";
+        EXPECT_LE(doubles::bytesDelivered(), kReadLimit) << "no call reads more than its budget";
         doubles::resetPlatform();
         std::error_code ignored;
         std::filesystem::remove_all(directory, ignored);
@@ -92,16 +96,18 @@ public:
         return path;
     }
 
-    // A file of the given size that ends in the trailer; the rest is a hole that takes
-    // no disk. Empty when the file system cannot make a file that large.
-    std::string writeSparseFile(const std::string &name, uint64_t size, const Bytes &trailer) const
+    // A file of the given size that begins with head and ends in the trailer; the rest is a
+    // hole that takes no disk. Empty when the file system cannot make a file that large.
+    std::string writeSparseFile(const std::string &name, uint64_t size, const Bytes &trailer,
+                                const Bytes &head = Bytes()) const
     {
         std::string path = pathOf(name);
         int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         EXPECT_GE(file, 0) << path;
         off_t tailAt = (off_t)(size - trailer.size());
         bool made = ftruncate(file, (off_t)size) == 0 &&
-                    pwrite(file, trailer.data(), trailer.size(), tailAt) == (ssize_t)trailer.size();
+                    pwrite(file, trailer.data(), trailer.size(), tailAt) == (ssize_t)trailer.size() &&
+                    pwrite(file, head.data(), head.size(), 0) == (ssize_t)head.size();
         close(file);
         return made ? path : std::string();
     }

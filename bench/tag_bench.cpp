@@ -1,0 +1,127 @@
+// The installed ReadTrackInfo.dll on one file of each tag format that mutagen wrote
+// (tests/fixtures/make_tag_fixtures.py), in the folder TAG_FIXTURES names: the median time
+// of a call, and the ReadFile calls and bytes one call makes, counted by putting a counter in
+// the DLL's import table. Prints Markdown table rows; scripts/bench-tags puts them in
+// docs/performance.md.
+#include <windows.h>
+
+#include <readtrackinfo.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const int kCalls = 301;
+
+struct Sample {
+    const char *file;
+    const char *what;
+};
+
+const Sample kSamples[] = {
+    {"trailer-wins.mp3", "ID3v1 trailer (beside an ID3v2 tag)"},
+    {"id3v23.mp3", "ID3v2.3, Latin-1 and UTF-16"},
+    {"id3v24.mp3", "ID3v2.4, UTF-8 and UTF-16BE"},
+    {"cover-2mb.mp3", "ID3v2.3, 2 MB cover picture ahead of the texts"},
+    {"apev2.mp3", "APEv2"},
+    {"vorbis.flac", "FLAC, picture block ahead of the comment"},
+    {"vorbis.ogg", "Ogg Vorbis, comment over 3 pages"},
+    {"opus.opus", "Ogg Opus"},
+    {"itunes.m4a", "MP4"},
+};
+
+typedef BOOL(WINAPI *ReadFileFunction)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
+ReadFileFunction platformReadFile;
+int readCalls;
+unsigned long long bytesRead;
+
+BOOL WINAPI countingReadFile(HANDLE file, LPVOID buffer, DWORD count, LPDWORD got, LPOVERLAPPED overlapped)
+{
+    BOOL result = platformReadFile(file, buffer, count, got, overlapped);
+    ++readCalls;
+    bytesRead += got ? *got : 0;
+    return result;
+}
+
+// Points the DLL's import of kernel32's ReadFile at the counter.
+bool countReadsOf(HMODULE module)
+{
+    BYTE *base = (BYTE *)module;
+    IMAGE_NT_HEADERS *headers = (IMAGE_NT_HEADERS *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+    IMAGE_DATA_DIRECTORY imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    for (IMAGE_IMPORT_DESCRIPTOR *dll = (IMAGE_IMPORT_DESCRIPTOR *)(base + imports.VirtualAddress); dll->Name; ++dll) {
+        if (_stricmp((const char *)(base + dll->Name), "KERNEL32.dll") != 0)
+            continue;
+        IMAGE_THUNK_DATA *names = (IMAGE_THUNK_DATA *)(base + dll->OriginalFirstThunk);
+        IMAGE_THUNK_DATA *slots = (IMAGE_THUNK_DATA *)(base + dll->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                continue;
+            IMAGE_IMPORT_BY_NAME *name = (IMAGE_IMPORT_BY_NAME *)(base + names->u1.AddressOfData);
+            if (strcmp((const char *)name->Name, "ReadFile") != 0)
+                continue;
+            DWORD old;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, PAGE_READWRITE, &old);
+            platformReadFile = (ReadFileFunction)slots->u1.Function;
+            slots->u1.Function = (ULONG_PTR)countingReadFile;
+            VirtualProtect(&slots->u1.Function, sizeof slots->u1.Function, old, &old);
+            return true;
+        }
+    }
+    return false;
+}
+
+double microsecondsPerTick()
+{
+    LARGE_INTEGER frequency;
+    QueryPerformanceFrequency(&frequency);
+    return 1e6 / (double)frequency.QuadPart;
+}
+
+} // namespace
+
+int main()
+{
+    const char *directory = getenv("TAG_FIXTURES");
+    if (!directory || !countReadsOf(GetModuleHandleA("ReadTrackInfo.dll"))) {
+        printf("tag_bench: needs TAG_FIXTURES and the DLL's import of ReadFile\n");
+        return 1;
+    }
+    const double tick = microsecondsPerTick();
+    printf("| file | tag | size | median µs per call | ReadFile calls | bytes read |\n");
+    printf("|---|---|---:|---:|---:|---:|\n");
+    for (const Sample &sample : kSamples) {
+        char path[MAX_PATH];
+        snprintf(path, sizeof path, "%s\\%s", directory, sample.file);
+        WIN32_FILE_ATTRIBUTE_DATA attributes;
+        if (!GetFileAttributesExA(path, GetFileExInfoStandard, &attributes)) {
+            printf("| %s | missing | | | | |\n", sample.file);
+            continue;
+        }
+
+        TrackInfo record;
+        readCalls = 0;
+        bytesRead = 0;
+        int result = ReadTrackInfo(path, &record);
+        const int calls = readCalls;
+        const unsigned long long bytes = bytesRead;
+
+        std::vector<double> times;
+        for (int i = 0; i < kCalls; ++i) {
+            LARGE_INTEGER start, end;
+            QueryPerformanceCounter(&start);
+            ReadTrackInfo(path, &record);
+            QueryPerformanceCounter(&end);
+            times.push_back((double)(end.QuadPart - start.QuadPart) * tick);
+        }
+        std::nth_element(times.begin(), times.begin() + kCalls / 2, times.end());
+        printf("| %s | %s%s | %lu | %.1f | %d | %llu |\n", sample.file, sample.what, result == 1 ? "" : " (no tag!)",
+               attributes.nFileSizeLow, times[kCalls / 2], calls, bytes);
+    }
+    return 0;
+}

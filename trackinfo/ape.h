@@ -1,0 +1,11 @@
+// The APE tag (versions 1 and 2) whose footer ends the file, as Monkey's Audio, WavPack,
+// Musepack and some MP3 files carry it.
+#pragma once
+
+#include "bounded_file.h"
+#include "tag_texts.h"
+
+const DWORD kApeFooterSize = 32;
+
+// Keeps the tag's texts when footer, the file's last kApeFooterSize bytes, is an APE footer.
+void readApe(BoundedFile *file, const BYTE *footer, TagTexts *texts);

@@ -1,0 +1,47 @@
+#include "flac.h"
+
+#include "byte_order.h"
+#include "vorbis_comment.h"
+
+#include <string.h>
+
+namespace {
+
+const DWORD kMarkerSize = 4;
+const DWORD kBlockHeaderSize = 4;
+const BYTE kLastBlock = 0x80;
+const BYTE kBlockType = 0x7F;
+const BYTE kVorbisCommentBlock = 4;
+const BYTE kInvalidBlock = 127;
+
+} // namespace
+
+void readFlac(BoundedFile *file, ULONGLONG at, TagTexts *texts)
+{
+    const BYTE *marker = bytesAt(file, at, kMarkerSize);
+    if (!marker || memcmp(marker, "fLaC", kMarkerSize) != 0)
+        return;
+
+    // Blocks the record does not use, such as a picture, are sought past.
+    ULONGLONG block = at + kMarkerSize;
+    for (;;) {
+        const BYTE *header = bytesAt(file, block, kBlockHeaderSize);
+        if (!header)
+            return;
+        const BYTE type = header[0] & kBlockType;
+        const BOOL last = (header[0] & kLastBlock) != 0;
+        const ULONGLONG length = bigEndian24(header + 1);
+        const ULONGLONG data = block + kBlockHeaderSize;
+        if (type == kInvalidBlock || !inFile(file, data, length))
+            return;
+        if (type == kVorbisCommentBlock) {
+            FileRange range = {file, data, data + length};
+            ByteSource source = rangeSource(&range);
+            readVorbisComment(&source, texts);
+            return;
+        }
+        if (last)
+            return;
+        block = data + length;
+    }
+}

@@ -1,0 +1,151 @@
+#include "mp4.h"
+
+#include "byte_order.h"
+
+#include <string.h>
+
+namespace {
+
+const DWORD kBoxHeaderSize = 8;
+const DWORD kLargeSizeBytes = 8;
+const DWORD kTypeAt = 4;
+// A size of 1 means a 64-bit size follows the type; 0 means the box runs to its parent's end.
+const ULONGLONG kLargeSize = 1;
+const ULONGLONG kToParentEnd = 0;
+// meta is a full box (version and flags first) in MP4, and a plain one in QuickTime files.
+const DWORD kFullBoxBytes = 4;
+// The data box's content: a type, a locale, then the value.
+const DWORD kDataHeaderBytes = 8;
+const DWORD kUtf8Data = 1;
+const DWORD kGenreNumberBytes = 2;
+
+struct Box {
+    ULONGLONG content;
+    ULONGLONG end;
+};
+
+// Items whose number rather than a text names the genre.
+const BYTE kGenreNumber[] = "gnre";
+
+struct ItemName {
+    BYTE type[4];
+    TagField field;
+};
+
+const ItemName kItems[] = {
+    {{0xA9, 'n', 'a', 'm'}, kTitle}, {{0xA9, 'A', 'R', 'T'}, kArtist},  {{0xA9, 'a', 'l', 'b'}, kAlbum},
+    {{0xA9, 'd', 'a', 'y'}, kYear},  {{0xA9, 'c', 'm', 't'}, kComment}, {{0xA9, 'g', 'e', 'n'}, kGenre},
+    {{'g', 'n', 'r', 'e'}, kGenre},
+};
+
+// The box at `at` within [at, parentEnd): where its content begins and where it ends. FALSE
+// when its header does not fit, or its size is too small or runs past its parent.
+BOOL readBox(BoundedFile *file, ULONGLONG at, ULONGLONG parentEnd, BYTE *type, Box *box)
+{
+    if (kBoxHeaderSize > parentEnd - at)
+        return FALSE;
+    const BYTE *header = bytesAt(file, at, kBoxHeaderSize);
+    if (!header)
+        return FALSE;
+    memcpy(type, header + kTypeAt, 4);
+    ULONGLONG size = bigEndian32(header);
+    box->content = at + kBoxHeaderSize;
+    if (size == kLargeSize) {
+        if (kLargeSizeBytes > parentEnd - box->content)
+            return FALSE;
+        const BYTE *large = bytesAt(file, box->content, kLargeSizeBytes);
+        if (!large)
+            return FALSE;
+        size = (ULONGLONG)bigEndian32(large) << 32 | bigEndian32(large + 4);
+        box->content += kLargeSizeBytes;
+    } else if (size == kToParentEnd) {
+        size = parentEnd - at;
+    }
+    if (size < box->content - at || size > parentEnd - at)
+        return FALSE;
+    box->end = at + size;
+    return TRUE;
+}
+
+// The first child of the given type among the boxes of [at, end); boxes before it are sought past.
+BOOL findBox(BoundedFile *file, ULONGLONG at, ULONGLONG end, const char *wanted, Box *found)
+{
+    BYTE type[4];
+    while (at < end && readBox(file, at, end, type, found)) {
+        if (memcmp(type, wanted, 4) == 0)
+            return TRUE;
+        at = found->end;
+    }
+    return FALSE;
+}
+
+BOOL startsWithChild(BoundedFile *file, ULONGLONG content, ULONGLONG end, const char *type)
+{
+    const BYTE *header = kBoxHeaderSize <= end - content ? bytesAt(file, content, kBoxHeaderSize) : NULL;
+    return header && memcmp(header + kTypeAt, type, 4) == 0;
+}
+
+void keepItem(BoundedFile *file, const Box &item, const ItemName &name, TagTexts *texts)
+{
+    Box data;
+    if (!findBox(file, item.content, item.end, "data", &data) || kDataHeaderBytes > data.end - data.content)
+        return;
+    const BYTE *header = bytesAt(file, data.content, kDataHeaderBytes);
+    if (!header)
+        return;
+    // The type's top byte is a version; the other three name the kind of value.
+    const DWORD kind = bigEndian32(header) & 0x00FFFFFF;
+    const ULONGLONG valueAt = data.content + kDataHeaderBytes;
+    const ULONGLONG valueSize = data.end - valueAt;
+
+    if (memcmp(name.type, kGenreNumber, 4) == 0) {
+        const BYTE *value = valueSize == kGenreNumberBytes ? bytesAt(file, valueAt, kGenreNumberBytes) : NULL;
+        // The number is the ID3v1 code plus one, so 0 names no genre.
+        const DWORD number = value ? (DWORD)value[0] << 8 | value[1] : 0;
+        if (number > 0)
+            texts->genreCode = number - 1 > 255 ? 255 : (int)(number - 1);
+        return;
+    }
+    if (kind != kUtf8Data)
+        return;
+    const DWORD length = valueSize < kTextBytes ? (DWORD)valueSize : kTextBytes;
+    const BYTE *value = bytesAt(file, valueAt, length);
+    if (!value)
+        return;
+    memcpy(textBuffer(texts, name.field), value, length);
+    keepText(texts, name.field, kUtf8, length);
+}
+
+} // namespace
+
+void readMp4(BoundedFile *file, ULONGLONG at, TagTexts *texts)
+{
+    BYTE type[4];
+    Box box;
+    if (!readBox(file, at, file->size, type, &box) || memcmp(type, "ftyp", 4) != 0)
+        return;
+
+    // The path to the items is fixed, so each level is one search among siblings, never a
+    // descent into boxes on the way.
+    Box moov, udta, meta, ilst;
+    if (!findBox(file, box.end, file->size, "moov", &moov) || !findBox(file, moov.content, moov.end, "udta", &udta) ||
+        !findBox(file, udta.content, udta.end, "meta", &meta))
+        return;
+    ULONGLONG children = meta.content;
+    if (!startsWithChild(file, children, meta.end, "hdlr")) {
+        if (kFullBoxBytes > meta.end - children)
+            return;
+        children += kFullBoxBytes;
+    }
+    if (!findBox(file, children, meta.end, "ilst", &ilst))
+        return;
+
+    Box item;
+    for (ULONGLONG itemAt = ilst.content; itemAt < ilst.end && !carriesAll(texts); itemAt = item.end) {
+        if (!readBox(file, itemAt, ilst.end, type, &item))
+            return;
+        for (const ItemName &name : kItems)
+            if (memcmp(type, name.type, 4) == 0 && wants(texts, name.field))
+                keepItem(file, item, name, texts);
+    }
+}

@@ -1,0 +1,51 @@
+#include "tag_search.h"
+
+#include "ape.h"
+#include "flac.h"
+#include "id3v2.h"
+#include "mp4.h"
+#include "ogg.h"
+
+#include <string.h>
+
+namespace {
+
+// The trailer is the last kTagSize bytes, or as many as a shorter file has; the APE footer,
+// when there is one, is its end.
+BOOL readTrailer(BoundedFile *file, BYTE *trailer, DWORD *length)
+{
+    *length = file->size < kTagSize ? (DWORD)file->size : kTagSize;
+    const BYTE *bytes = bytesAt(file, file->size - *length, *length);
+    if (!bytes)
+        return FALSE;
+    memcpy(trailer, bytes, *length);
+    return TRUE;
+}
+
+} // namespace
+
+TagFound findTag(HANDLE handle, TagScratch *scratch)
+{
+    BoundedFile file;
+    DWORD trailerLength;
+    if (!openBoundedFile(&file, handle, scratch->window) || !readTrailer(&file, scratch->trailer, &trailerLength))
+        return kNoTag;
+    if (trailerLength == kTagSize && isId3v1Trailer(scratch->trailer))
+        return kId3v1Trailer;
+
+    // A tag that gives none of the fields counts as no tag, so the next one is tried.
+    TagTexts *texts = &scratch->texts;
+    clearTexts(texts);
+    const ULONGLONG streamAt = readId3v2(&file, texts);
+    if (!carriesAny(texts) && trailerLength >= kApeFooterSize)
+        readApe(&file, scratch->trailer + trailerLength - kApeFooterSize, texts);
+    if (!carriesAny(texts))
+        readFlac(&file, streamAt, texts);
+    if (!carriesAny(texts))
+        readOgg(&file, streamAt, texts);
+    if (!carriesAny(texts))
+        readMp4(&file, streamAt, texts);
+    if (file.failed || !carriesAny(texts))
+        return kNoTag;
+    return kTextsOfATag;
+}

@@ -1,0 +1,20 @@
+// Which tag of a file fills the record: the ID3v1 trailer whenever there is one, else the
+// first of ID3v2, APE, and the Vorbis comments or MP4 items of the stream the file holds.
+#pragma once
+
+#include "bounded_file.h"
+#include "tag_record.h"
+#include "tag_texts.h"
+
+// Everything one call reads and keeps; it lives in the call's one scratch block.
+struct TagScratch {
+    BYTE window[kWindowSize];
+    BYTE trailer[kTagSize];
+    TagTexts texts;
+};
+
+enum TagFound { kNoTag, kId3v1Trailer, kTextsOfATag };
+
+// kId3v1Trailer with the trailer in scratch->trailer, kTextsOfATag with the texts in
+// scratch->texts, or kNoTag, also whenever a seek or read of the platform fails.
+TagFound findTag(HANDLE file, TagScratch *scratch);

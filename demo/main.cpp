@@ -66,7 +66,7 @@ void printTrack(const char *name)
 {
     TrackInfo track = {};
     if (!name || !ReadTrackInfo(name, &track)) {
-        printf("No ID3v1 tag in %s\n", name ? name : "(no file)");
+        printf("No tag in %s\n", name ? name : "(no file)");
         return;
     }
     printf("Now playing: %s - %s\n  album: %s (%s)\n  genre: %s\n  comment: %s\n", track.artist, track.title,

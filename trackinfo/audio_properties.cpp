@@ -1,0 +1,8 @@
+#include "audio_properties.h"
+
+BOOL readAudioProperties(BoundedFile *, AudioProperties *properties)
+{
+    AudioProperties none = {};
+    *properties = none;
+    return FALSE;
+}

@@ -1,6 +1,6 @@
 #include "window_subclass.h"
 
-#include "windowed.h"
+#include "window_picture.h"
 #include "windowed_state.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The exclusive backend: DirectDraw owns the display, sets the host's mode and hands out
 // the primary surface, which a mode change elsewhere can take away.
-#include "backend.h"
-#include "retrace.h"
+#include "display/backend.h"
+#include "display/retrace.h"
 
 namespace {
 

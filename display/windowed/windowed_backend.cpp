@@ -6,7 +6,7 @@
 #include "window_placement.h"
 #include "window_shape.h"
 #include "window_subclass.h"
-#include "windowed.h"
+#include "window_picture.h"
 #include "windowed_state.h"
 
 WindowedState windowedState;

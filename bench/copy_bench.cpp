@@ -66,7 +66,7 @@ struct Frame {
     // What DDLockSurface would leave for a mode of exactly the block's size.
     void lockAsSurface() const
     {
-        displayState = DisplayState();
+        resetDisplayLibrary();
         displayState.modeWidth = (DWORD)size.width;
         displayState.modeHeight = (DWORD)size.height;
         displayState.bytesPerPixel = bytesPerPixel;

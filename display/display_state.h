@@ -1,4 +1,5 @@
-// The display library's module state: one record, all zero at load.
+// The display library's module state that both backends share: the mode, the lock, the
+// window and the backend. All zero at load; each backend keeps the rest in its own folder.
 #pragma once
 
 #include <windows.h>
@@ -7,27 +8,30 @@
 struct DisplayBackend;
 
 struct DisplayState {
-    BOOL primaryCreated;
     DWORD modeWidth;
     DWORD modeHeight;
     DWORD modeDepth;
     LONG bytesPerPixel;
     IDirectDraw *directDraw;
-    IDirectDrawSurface *primary;
-    IDirectDrawPalette *palette;
+    // Set while the backend holds what a lock hands out: a primary surface or a frame.
+    BOOL surfaceHeld;
+    // What the last lock handed out: lpSurface and lPitch.
     DDSURFACEDESC surfaceDesc;
+    // Filled by DDPixelFormatInfo; its address is handed to the host.
     DDPIXELFORMAT pixelFormat;
     // Set between a successful lock and the unlock; the copies write only then.
     BOOL surfaceLocked;
-    // The window DDInit bound the display to: the mode is set again only while it is in front.
+    // The window DDInit bound the display to.
     HWND window;
-    // Set while the palette slot's palette is the one attached to the current primary surface.
-    BOOL paletteAttached;
-    // Chosen at DDInit from the settings; none means the exclusive full-screen one.
+    // Chosen at DDInit from the settings; null before the first.
     const DisplayBackend *backend;
 };
 
 extern DisplayState displayState;
+
+// Every state of the library, the backends' too, as at load: for the tests, which load the
+// library once for many lives.
+void resetDisplayLibrary();
 
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(DDSURFACEDESC) == 108, "DDSURFACEDESC must be 108 bytes on 32-bit Windows");

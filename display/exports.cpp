@@ -1,26 +1,22 @@
-// The DirectDraw object and the exports of the display's life: each hands its work to the
-// backend DDInit chose from the settings.
+// The exports of the display's life, its lock and its palette. Each makes the checks every
+// backend would need (no display, no surface, not locked) and then asks the backend DDInit
+// chose; the copies and plots, which need no backend, are in transfer.cpp.
 #include "backend.h"
+#include "error_box.h"
 #include "retrace.h"
-#include "windowed/windowed_settings.h"
 
 #include <pixwell.h>
 
-DisplayState displayState;
-
-const char kSetModeFailed[] = "Couldn't set display mode";
-const char kLockFailed[] = "Couldn't lock surface";
-
 namespace {
 
-const char kErrorCaption[] = "Error";
 const char kInitFailed[] = "Couldn't init DirectDraw";
 const char kCooperativeLevelFailed[] = "Couldn't set DirectDraw cooperative level";
 
 // What the backend holds hangs off the DirectDraw object, so it goes first.
 void releaseDisplay()
 {
-    activeBackend().release();
+    if (displayState.backend)
+        displayState.backend->release();
     releaseRetrace();
     if (displayState.directDraw) {
         displayState.directDraw->Release();
@@ -29,17 +25,6 @@ void releaseDisplay()
 }
 
 } // namespace
-
-int showError(const char *text)
-{
-    MessageBoxA(NULL, text, kErrorCaption, MB_OK);
-    return 1;
-}
-
-const DisplayBackend &activeBackend()
-{
-    return displayState.backend ? *displayState.backend : exclusiveBackend;
-}
 
 extern "C" {
 
@@ -52,7 +37,7 @@ int WINAPI DDInit(HWND window)
         displayState.directDraw = NULL;
         return showError(kInitFailed);
     }
-    const DisplayBackend &backend = activeBackend();
+    const DisplayBackend &backend = *displayState.backend;
     if (displayState.directDraw->SetCooperativeLevel(backend.bindsWindow ? window : NULL, backend.cooperativeLevel) !=
         DD_OK)
         return showError(kCooperativeLevelFailed);
@@ -63,25 +48,32 @@ int WINAPI DDSetGraphicsMode(int width, int height, int depth)
 {
     if (!displayState.directDraw)
         return showError(kSetModeFailed);
-    return activeBackend().setMode(width, height, depth);
+    return displayState.backend->setMode(width, height, depth);
 }
 
 DDPIXELFORMAT *WINAPI DDPixelFormatInfo(void)
 {
     displayState.pixelFormat.dwSize = sizeof(DDPIXELFORMAT);
     displayState.pixelFormat.dwFlags = DDPF_RGB;
-    activeBackend().describePixelFormat(&displayState.pixelFormat);
+    if (displayState.surfaceHeld)
+        displayState.backend->describePixelFormat(&displayState.pixelFormat);
     return &displayState.pixelFormat;
 }
 
 int WINAPI DDLockSurface(void)
 {
-    return activeBackend().lock();
+    if (!displayState.surfaceHeld || !displayState.backend->lock())
+        return showError(kLockFailed);
+    displayState.surfaceLocked = TRUE;
+    return 0;
 }
 
 void WINAPI DDUnlockSurface(void)
 {
-    activeBackend().unlock();
+    if (!displayState.surfaceLocked)
+        return;
+    displayState.surfaceLocked = FALSE;
+    displayState.backend->unlock();
 }
 
 void *WINAPI DDGetSurfacePointer(void)
@@ -96,7 +88,8 @@ int WINAPI DDGetSurfacePitch(void)
 
 void WINAPI DDWaitRetrace(void)
 {
-    activeBackend().waitRetrace();
+    if (displayState.directDraw)
+        displayState.backend->waitRetrace();
 }
 
 int WINAPI DDGotFocus(HWND window)
@@ -111,6 +104,24 @@ int WINAPI DDGotFocus(HWND window)
 void WINAPI DDClose(void)
 {
     releaseDisplay();
+}
+
+void WINAPI DDSetPalette(const PALETTEENTRY *table)
+{
+    if (displayState.surfaceHeld)
+        displayState.backend->setPalette(table);
+}
+
+void WINAPI DDSetColor(int index, const PALETTEENTRY *entry)
+{
+    if (displayState.directDraw)
+        displayState.backend->setColor(index, entry);
+}
+
+void WINAPI DDGetColor(int index, PALETTEENTRY *entry)
+{
+    if (displayState.directDraw)
+        displayState.backend->getColor(index, entry);
 }
 
 } // extern "C"

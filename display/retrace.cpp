@@ -65,8 +65,6 @@ void waitForNextTick(HWND monitorWindow)
 void waitForRetrace(HWND monitorWindow)
 {
     RetraceState &state = retraceState;
-    if (!displayState.directDraw)
-        return;
     switch (state.keeper) {
     case kPlatformWaits:
         askPlatform();

@@ -25,7 +25,7 @@ struct RetraceState {
 extern RetraceState retraceState;
 
 // monitorWindow: the window whose monitor's refresh rate counts, or null for the primary
-// display, where exclusive modes are set.
+// display, where exclusive modes are set. With the DirectDraw object held.
 void waitForRetrace(HWND monitorWindow);
 // At DDClose and at a DDInit over an open display.
 void releaseRetrace();

@@ -1,7 +1,12 @@
 // The exclusive backend: DirectDraw owns the display, sets the host's mode and hands out
 // the primary surface, which a mode change elsewhere can take away.
+#include "exclusive_state.h"
+
 #include "display/backend.h"
+#include "display/error_box.h"
 #include "display/retrace.h"
+
+ExclusiveState exclusiveState;
 
 namespace {
 
@@ -13,23 +18,24 @@ const int kMaxRestores = 16;
 
 void releasePrimary()
 {
-    if (displayState.primary) {
-        displayState.primary->Release();
-        displayState.primary = NULL;
+    if (exclusiveState.primary) {
+        exclusiveState.primary->Release();
+        exclusiveState.primary = NULL;
     }
     // The address a lock handed out belongs to the released surface.
     displayState.surfaceDesc.lpSurface = NULL;
     displayState.surfaceLocked = FALSE;
-    displayState.paletteAttached = FALSE;
+    displayState.surfaceHeld = FALSE;
+    exclusiveState.paletteAttached = FALSE;
 }
 
 void releasePalette()
 {
-    if (displayState.palette) {
-        displayState.palette->Release();
-        displayState.palette = NULL;
+    if (exclusiveState.palette) {
+        exclusiveState.palette->Release();
+        exclusiveState.palette = NULL;
     }
-    displayState.paletteAttached = FALSE;
+    exclusiveState.paletteAttached = FALSE;
 }
 
 // Surfaces and the palette hang off the DirectDraw object, so they go before it.
@@ -45,15 +51,16 @@ void releaseExclusive()
 // would switch the desktop of the program the user is working with.
 HRESULT restorePrimary()
 {
-    HRESULT restored = displayState.primary->Restore();
+    IDirectDrawSurface *primary = exclusiveState.primary;
+    HRESULT restored = primary->Restore();
     if (restored != DDERR_WRONGMODE || GetForegroundWindow() != displayState.window)
         return restored;
     if (displayState.directDraw->SetDisplayMode(displayState.modeWidth, displayState.modeHeight,
                                                 displayState.modeDepth) != DD_OK)
         return restored;
-    restored = displayState.primary->Restore();
-    if (restored == DD_OK && displayState.paletteAttached)
-        displayState.primary->SetPalette(displayState.palette);
+    restored = primary->Restore();
+    if (restored == DD_OK && exclusiveState.paletteAttached)
+        primary->SetPalette(exclusiveState.palette);
     return restored;
 }
 
@@ -67,11 +74,11 @@ int setExclusiveMode(int width, int height, int depth)
     displayState.surfaceDesc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
     releasePrimary();
 
-    if (displayState.directDraw->CreateSurface(&displayState.surfaceDesc, &displayState.primary, NULL) != DD_OK) {
-        displayState.primary = NULL;
+    if (displayState.directDraw->CreateSurface(&displayState.surfaceDesc, &exclusiveState.primary, NULL) != DD_OK) {
+        exclusiveState.primary = NULL;
         return showError(kCreatePrimaryFailed);
     }
-    displayState.primaryCreated = TRUE;
+    displayState.surfaceHeld = TRUE;
     displayState.modeWidth = (DWORD)width;
     displayState.modeHeight = (DWORD)height;
     displayState.modeDepth = (DWORD)depth;
@@ -81,31 +88,23 @@ int setExclusiveMode(int width, int height, int depth)
 
 void describePrimaryFormat(DDPIXELFORMAT *format)
 {
-    if (displayState.primary)
-        displayState.primary->GetPixelFormat(format);
+    exclusiveState.primary->GetPixelFormat(format);
 }
 
-int lockPrimary()
+bool lockPrimary()
 {
-    if (!displayState.primary)
-        return showError(kLockFailed);
-    HRESULT result = displayState.primary->Lock(NULL, &displayState.surfaceDesc, DDLOCK_WAIT, NULL);
+    IDirectDrawSurface *primary = exclusiveState.primary;
+    HRESULT result = primary->Lock(NULL, &displayState.surfaceDesc, DDLOCK_WAIT, NULL);
     for (int restores = 0; result == DDERR_SURFACELOST && restores < kMaxRestores; ++restores) {
         restorePrimary();
-        result = displayState.primary->Lock(NULL, &displayState.surfaceDesc, DDLOCK_WAIT, NULL);
+        result = primary->Lock(NULL, &displayState.surfaceDesc, DDLOCK_WAIT, NULL);
     }
-    if (result != DD_OK)
-        return showError(kLockFailed);
-    displayState.surfaceLocked = TRUE;
-    return 0;
+    return result == DD_OK;
 }
 
 void unlockPrimary()
 {
-    if (!displayState.primary)
-        return;
-    displayState.primary->Unlock(displayState.surfaceDesc.lpSurface);
-    displayState.surfaceLocked = FALSE;
+    exclusiveState.primary->Unlock(displayState.surfaceDesc.lpSurface);
 }
 
 // Exclusive modes are set on the primary display, so its refresh rate counts.
@@ -116,29 +115,27 @@ void waitForVerticalBlank()
 
 void setPrimaryPalette(const PALETTEENTRY *table)
 {
-    if (!displayState.primary)
-        return;
     // A palette of its own slot, so a failed creation leaves the current one working.
     IDirectDrawPalette *created = NULL;
     if (displayState.directDraw->CreatePalette(DDPCAPS_8BIT | DDPCAPS_ALLOW256, const_cast<LPPALETTEENTRY>(table),
                                                &created, NULL) != DD_OK)
         return;
-    const HRESULT attached = displayState.primary->SetPalette(created);
+    const HRESULT attached = exclusiveState.primary->SetPalette(created);
     releasePalette();
-    displayState.palette = created;
-    displayState.paletteAttached = attached == DD_OK;
+    exclusiveState.palette = created;
+    exclusiveState.paletteAttached = attached == DD_OK;
 }
 
 void setPaletteEntry(int index, const PALETTEENTRY *entry)
 {
-    if (displayState.palette)
-        displayState.palette->SetEntries(0, (DWORD)index, 1, const_cast<LPPALETTEENTRY>(entry));
+    if (exclusiveState.palette)
+        exclusiveState.palette->SetEntries(0, (DWORD)index, 1, const_cast<LPPALETTEENTRY>(entry));
 }
 
 void getPaletteEntry(int index, PALETTEENTRY *entry)
 {
-    if (displayState.palette)
-        displayState.palette->GetEntries(0, (DWORD)index, 1, entry);
+    if (exclusiveState.palette)
+        exclusiveState.palette->GetEntries(0, (DWORD)index, 1, entry);
 }
 
 } // namespace

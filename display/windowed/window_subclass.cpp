@@ -85,6 +85,7 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
         return result;
     case WM_NCDESTROY:
         forgetDestroyedWindow();
+        restoreWindowProcedure();
         // Under a later subclass ours cannot come out of the chain; the window is gone all the
         // same, and the window the host makes next must get ours.
         windowedState.subclassedWindow = NULL;

@@ -2,11 +2,12 @@
 // library's own, which every unlock (and a palette change) shows in the host's window, scaled
 // to its client area, or borderless over the whole monitor.
 #include "display/backend.h"
+#include "display/error_box.h"
 #include "display/retrace.h"
+#include "window_picture.h"
 #include "window_placement.h"
 #include "window_shape.h"
 #include "window_subclass.h"
-#include "window_picture.h"
 #include "windowed_state.h"
 
 WindowedState windowedState;
@@ -14,21 +15,6 @@ WindowedState windowedState;
 namespace {
 
 const int kPaletteSize = 256;
-
-void present()
-{
-    WindowedState &state = windowedState;
-    if (state.frame.depth == 8 && state.paletteChanged)
-        buildColourTables(8, state.palette, &state.colours);
-    state.paletteChanged = FALSE;
-    presentFrame(&state.presentation, state.frame, state.colours);
-}
-
-// The picture for a client area of that size, in the place the settings give it.
-PictureLayout layoutFor(const Frame &frame, int clientWidth, int clientHeight)
-{
-    return layoutPicture(frame.width, frame.height, clientWidth, clientHeight, windowedState.settings.fit != FALSE);
-}
 
 // What a lock hands out, as a lock of a primary surface of that mode fills it in.
 void describeFrame(const Frame &frame)
@@ -48,6 +34,7 @@ void releaseFrame()
 {
     freeFrame(&windowedState.frame);
     closePresentation(&windowedState.presentation);
+    displayState.surfaceHeld = FALSE;
     displayState.surfaceLocked = FALSE;
     displayState.surfaceDesc.lpSurface = NULL;
 }
@@ -97,14 +84,14 @@ int setWindowedMode(int width, int height, int depth)
     // Ours first, so that the window's size changes on its way reach the picture.
     subclassWindow(window);
     shapeWindow(window, width * scale, height * scale);
-    displayState.primaryCreated = TRUE;
+    displayState.surfaceHeld = TRUE;
     displayState.modeWidth = (DWORD)width;
     displayState.modeHeight = (DWORD)height;
     displayState.modeDepth = (DWORD)depth;
     displayState.bytesPerPixel = frame.bytesPerPixel;
     describeFrame(frame);
     fitPictureToWindow();
-    present();
+    showFrame();
     return 0;
 }
 
@@ -113,22 +100,16 @@ void describeWindowedFormat(DDPIXELFORMAT *format)
     describeFrameFormat(windowedState.frame, format);
 }
 
-// The frame is never lost, so while there is one the lock cannot fail.
-int lockFrame()
+// The frame is never lost, so the lock cannot fail.
+bool lockFrame()
 {
-    if (!windowedState.frame.pixels)
-        return showError(kLockFailed);
     describeFrame(windowedState.frame);
-    displayState.surfaceLocked = TRUE;
-    return 0;
+    return true;
 }
 
 void unlockFrame()
 {
-    if (!windowedState.frame.pixels)
-        return;
-    displayState.surfaceLocked = FALSE;
-    present();
+    showFrame();
 }
 
 // Palette changes wait for the retrace, so a host setting entries one by one presents once.
@@ -136,18 +117,16 @@ void waitAndShowPalette()
 {
     waitForRetrace(displayState.window);
     if (windowedState.paletteChanged)
-        present();
+        showFrame();
 }
 
 void setWindowedPalette(const PALETTEENTRY *table)
 {
-    if (!windowedState.frame.pixels)
-        return;
     for (int i = 0; i < kPaletteSize; ++i)
         windowedState.palette[i] = table[i];
     windowedState.havePalette = TRUE;
     windowedState.paletteChanged = TRUE;
-    present();
+    showFrame();
 }
 
 void setWindowedColour(int index, const PALETTEENTRY *entry)
@@ -179,38 +158,6 @@ void releaseWindowed()
 }
 
 } // namespace
-
-void fitPictureToWindow()
-{
-    WindowedState &state = windowedState;
-    RECT client;
-    if (!state.frame.pixels || !hasPicture(state.presentation) || !GetClientRect(displayState.window, &client))
-        return;
-    // A minimized window has no client area: the picture waits for it to come back.
-    const PictureLayout layout = layoutFor(state.frame, client.right, client.bottom);
-    if (!layout.width || sameLayout(layout, state.presentation.picture.layout))
-        return;
-    if (arrangePicture(&state.presentation, state.frame, layout))
-        present();
-}
-
-void switchBorderless()
-{
-    HWND window = displayState.window;
-    if (!windowedState.frame.pixels || windowedState.windowGone)
-        return;
-    toggleBorderless(window, windowedState.frame.width * windowedState.scale,
-                     windowedState.frame.height * windowedState.scale);
-    fitPictureToWindow();
-}
-
-void forgetDestroyedWindow()
-{
-    closePresentation(&windowedState.presentation);
-    restoreWindowProcedure();
-    forgetHostWindow();
-    windowedState.windowGone = TRUE;
-}
 
 const DisplayBackend windowedBackend = {
     DDSCL_NORMAL,

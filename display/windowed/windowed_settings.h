@@ -1,8 +1,5 @@
-// The switch beside the DLL: Pixwell.ini's [display] section and the PIXWELL_ variables.
+// The window's settings beside the DLL: Pixwell.ini's [display] section and the PIXWELL_
+// variables, read at each DDInit that chose the windowed backend.
 #pragma once
 
-struct DisplayBackend;
-
-// Reads the settings afresh: the windowed backend with its settings noted, or the exclusive
-// one, which a missing file or any value out of place leaves in charge.
-const DisplayBackend *backendFromSettings();
+void readWindowedSettings(bool startBorderless);

@@ -166,8 +166,7 @@ void fuzzCopy(FuzzedDataProvider &input)
         visible = Visible{0, 0, 0, 0};
     Source source(x, y, width, bytesPerPixel, visible);
 
-    displayState = DisplayState();
-    displayState.primaryCreated = TRUE;
+    resetDisplayLibrary();
     displayState.modeWidth = (DWORD)modeWidth;
     displayState.modeHeight = (DWORD)modeHeight;
     displayState.modeDepth = depth;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "display/display_state.h"
+#include "display/exclusive/exclusive_state.h"
 #include "display/retrace.h"
 #include "ddraw_double.h"
 #include "platform_calls.h"
@@ -24,8 +25,7 @@ protected:
 
     void SetUp() override
     {
-        displayState = DisplayState();
-        retraceState = RetraceState();
+        resetDisplayLibrary();
         doubles::resetPlatform();
     }
 

@@ -71,7 +71,7 @@ TEST_F(FocusTest, WhileAnotherProgramIsInFrontTheModeIsNeverSet)
     for (HWND inFront : {kOtherProgram, (HWND)NULL}) {
         SCOPED_TRACE(inFront ? "another program in front" : "no window in front");
         doubles::resetPlatform();
-        displayState = DisplayState();
+        resetDisplayLibrary();
         openModeAndSwitchAway(640, 480, 8);
         doubles::setForegroundWindow(inFront);
 
@@ -103,8 +103,8 @@ TEST_F(FocusTest, APaletteTheSurfaceLostIsAttachedAgain)
     doubles::setForegroundWindow(window);
 
     ASSERT_EQ(DDLockSurface(), 0);
-    EXPECT_EQ(doubles::attachedPalette(), displayState.palette);
-    ASSERT_NE(displayState.palette, nullptr);
+    EXPECT_EQ(doubles::attachedPalette(), exclusiveState.palette);
+    ASSERT_NE(exclusiveState.palette, nullptr);
 }
 
 TEST_F(FocusTest, APaletteOfAnEarlierModeIsNotAttachedToTheNewSurface)

@@ -40,8 +40,8 @@ TEST_F(PaletteTest, SetPaletteCreatesAllTwoHundredFiftySixEntriesAndAttachesThem
     EXPECT_EQ(create[1], 0x44u) << "DDPCAPS_8BIT | DDPCAPS_ALLOW256";
     EXPECT_EQ(create[2], arg(table.entries));
     EXPECT_EQ(create[4], 0u) << "no outer object";
-    EXPECT_EQ(platformCalls()[1].arguments[1], arg(displayState.palette));
-    EXPECT_EQ(doubles::attachedPalette(), displayState.palette);
+    EXPECT_EQ(platformCalls()[1].arguments[1], arg(exclusiveState.palette));
+    EXPECT_EQ(doubles::attachedPalette(), exclusiveState.palette);
     EXPECT_TRUE(doubles::messageBoxes().empty());
 }
 
@@ -79,8 +79,8 @@ TEST_F(PaletteTest, SingleEntriesPassFlagsZeroTheIndexAndCountOne)
         EXPECT_EQ(get[3], 1u);
         EXPECT_EQ(get[4], arg(&read));
     }
-    EXPECT_TRUE(sameEntry(doubles::paletteEntries(displayState.palette)[0], white));
-    EXPECT_TRUE(sameEntry(doubles::paletteEntries(displayState.palette)[255], white));
+    EXPECT_TRUE(sameEntry(doubles::paletteEntries(exclusiveState.palette)[0], white));
+    EXPECT_TRUE(sameEntry(doubles::paletteEntries(exclusiveState.palette)[255], white));
     EXPECT_TRUE(doubles::messageBoxes().empty());
 }
 
@@ -89,12 +89,12 @@ TEST_F(PaletteTest, ANewPaletteReplacesAndReleasesTheOldOne)
     openMode(640, 480, 8);
     Table first = rampTable(0), second = rampTable(50);
     DDSetPalette(first.entries);
-    IDirectDrawPalette *old = displayState.palette;
+    IDirectDrawPalette *old = exclusiveState.palette;
     doubles::resetLogOnly();
     DDSetPalette(second.entries);
 
-    EXPECT_NE(displayState.palette, old);
-    EXPECT_EQ(doubles::attachedPalette(), displayState.palette);
+    EXPECT_NE(exclusiveState.palette, old);
+    EXPECT_EQ(doubles::attachedPalette(), exclusiveState.palette);
     int releasesOfOld = 0;
     for (const doubles::PlatformCall &call : platformCalls())
         releasesOfOld += call.operation == "IDirectDrawPalette::Release" && call.arguments[0] == arg(old);
@@ -107,13 +107,13 @@ TEST_F(PaletteTest, AFailedCreationKeepsThePreviousPaletteWorking)
     openMode(640, 480, 8);
     Table first = rampTable(0), second = rampTable(50);
     DDSetPalette(first.entries);
-    IDirectDrawPalette *kept = displayState.palette;
+    IDirectDrawPalette *kept = exclusiveState.palette;
     directDrawScript().createPalette = kFailure;
     doubles::resetLogOnly();
 
     DDSetPalette(second.entries);
     EXPECT_EQ(platformOperations(), (Ops{"IDirectDraw::CreatePalette"}));
-    EXPECT_EQ(displayState.palette, kept);
+    EXPECT_EQ(exclusiveState.palette, kept);
     EXPECT_EQ(doubles::attachedPalette(), kept);
     PALETTEENTRY entry = {};
     DDGetColor(9, &entry);
@@ -148,7 +148,7 @@ TEST_F(PaletteTest, CloseReleasesThePaletteBeforeTheObject)
     ASSERT_FALSE(operations.empty());
     EXPECT_EQ(operations.back(), "IDirectDraw::Release");
     EXPECT_NE(std::find(operations.begin(), operations.end(), "IDirectDrawPalette::Release"), operations.end());
-    EXPECT_EQ(displayState.palette, nullptr);
+    EXPECT_EQ(exclusiveState.palette, nullptr);
     EXPECT_EQ(doubles::liveDirectDrawObjects(), 0);
 
     PALETTEENTRY entry = {1, 2, 3, 4};
@@ -162,7 +162,7 @@ TEST_F(PaletteTest, InitOverAnOpenDisplayReleasesThePaletteToo)
     Table table = rampTable(0);
     DDSetPalette(table.entries);
     ASSERT_EQ(DDInit(window), 0);
-    EXPECT_EQ(displayState.palette, nullptr);
+    EXPECT_EQ(exclusiveState.palette, nullptr);
     EXPECT_EQ(doubles::liveDirectDrawObjects(), 1) << "only the new DirectDraw object";
 }
 

@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         DisplayTest::SetUp();
-        windowedState = WindowedState();
         doubles::settingsScript().environment["PIXWELL_WINDOWED"] = "1";
         setScale("1");
         setSetting("PIXWELL_BORDER", "0");

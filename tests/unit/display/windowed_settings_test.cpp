@@ -47,7 +47,6 @@ class SwitchTest : public DisplayTest, public ::testing::WithParamInterface<Swit
 TEST_P(SwitchTest, ChoosesTheBackendAndScale)
 {
     const SwitchRow &row = GetParam();
-    windowedState = WindowedState();
     if (row.file)
         settingsScript().files[kBesideModule] = row.file;
     if (row.windowedVariable)
@@ -97,7 +96,6 @@ class ShapeSettingsTest : public DisplayTest, public ::testing::WithParamInterfa
 TEST_P(ShapeSettingsTest, ReadsTheShapeOfTheWindow)
 {
     const ShapeRow &row = GetParam();
-    windowedState = WindowedState();
     if (row.file)
         settingsScript().files[kBesideModule] = row.file;
     for (const auto &variable : row.environment)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "display/display_state.h"
+#include "display/exclusive/exclusive_state.h"
 #include "display/retrace.h"
 #include "display/windowed/windowed_state.h"
 #include "ddraw_double.h"
@@ -69,9 +70,7 @@ const std::set<std::string> kProcedureOperations = {"GetWindowLongPtrA", "SetWin
 // A freshly loaded library on a fresh platform.
 inline void loadDisplayLibrary()
 {
-    displayState = DisplayState();
-    windowedState = WindowedState();
-    retraceState = RetraceState();
+    resetDisplayLibrary();
     doubles::resetPlatform();
 }
 

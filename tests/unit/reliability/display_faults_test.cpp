@@ -7,6 +7,7 @@
 #include "reliability.h"
 
 #include "display/display_state.h"
+#include "display/exclusive/exclusive_state.h"
 #include "display/retrace.h"
 #include "ddraw_double.h"
 #include "platform_calls.h"
@@ -66,7 +67,7 @@ BYTE plotBuffer[4 * 4];
 
 // What the module state looks like, apart from addresses that differ from run to run.
 struct Shape {
-    bool directDraw, primary, palette, locked, primaryCreated;
+    bool directDraw, primary, palette, locked;
     bool sameDirectDraw, samePrimary, samePalette;  // as before the export
     DWORD modeWidth, modeHeight, modeDepth;
     LONG bytesPerPixel;
@@ -74,7 +75,7 @@ struct Shape {
     bool operator==(const Shape &o) const
     {
         return directDraw == o.directDraw && primary == o.primary && palette == o.palette && locked == o.locked &&
-               primaryCreated == o.primaryCreated && sameDirectDraw == o.sameDirectDraw &&
+               sameDirectDraw == o.sameDirectDraw &&
                samePrimary == o.samePrimary && samePalette == o.samePalette && modeWidth == o.modeWidth &&
                modeHeight == o.modeHeight && modeDepth == o.modeDepth && bytesPerPixel == o.bytesPerPixel;
     }
@@ -84,21 +85,33 @@ std::ostream &operator<<(std::ostream &out, const Shape &s)
 {
     return out << "{object " << s.directDraw << (s.sameDirectDraw ? "=" : "*") << ", primary " << s.primary
                << (s.samePrimary ? "=" : "*") << ", palette " << s.palette << (s.samePalette ? "=" : "*")
-               << ", locked " << s.locked << ", created " << s.primaryCreated << ", mode " << s.modeWidth << "x"
+               << ", locked " << s.locked << ", mode " << s.modeWidth << "x"
                << s.modeHeight << "x" << s.modeDepth << ", bpp " << s.bytesPerPixel << "}";
 }
 
-Shape shapeNow(const DisplayState &before)
+// The platform objects the library holds, to tell whether an export replaced one.
+struct Held {
+    IDirectDraw *directDraw;
+    IDirectDrawSurface *primary;
+    IDirectDrawPalette *palette;
+};
+
+Held heldNow()
+{
+    return Held{displayState.directDraw, exclusiveState.primary, exclusiveState.palette};
+}
+
+Shape shapeNow(const Held &before)
 {
     const DisplayState &now = displayState;
-    return Shape{now.directDraw != NULL,
-                 now.primary != NULL,
-                 now.palette != NULL,
+    const Held held = heldNow();
+    return Shape{held.directDraw != NULL,
+                 held.primary != NULL,
+                 held.palette != NULL,
                  now.surfaceLocked != FALSE,
-                 now.primaryCreated != FALSE,
-                 now.directDraw == before.directDraw,
-                 now.primary == before.primary,
-                 now.palette == before.palette,
+                 held.directDraw == before.directDraw,
+                 held.primary == before.primary,
+                 held.palette == before.palette,
                  now.modeWidth,
                  now.modeHeight,
                  now.modeDepth,
@@ -312,8 +325,7 @@ protected:
     // The state reached afresh, then one export with the operation failing (or none).
     Outcome run(const Export &call, const char *failing, int times)
     {
-        displayState = DisplayState();
-        retraceState = RetraceState();
+        resetDisplayLibrary();
         doubles::resetPlatform();
         doubles::setFocusWindow(kWindow);
         GetParam().reach();
@@ -321,7 +333,7 @@ protected:
         if (failing)
             doubles::failOperation(failing, times);
 
-        const DisplayState before = displayState;
+        const Held before = heldNow();
         Outcome outcome;
         outcome.before = shapeNow(before);
         outcome.result = call.call();
@@ -335,7 +347,7 @@ protected:
         DDClose();
         EXPECT_EQ(doubles::liveDirectDrawObjects(), 0) << "DDClose releases every object that is left";
         EXPECT_EQ(doubles::callsOnReleasedObjects(), 0) << "DDClose releases each object once";
-        EXPECT_TRUE(displayState.directDraw == NULL && displayState.primary == NULL) << "DDClose clears the slots";
+        EXPECT_TRUE(displayState.directDraw == NULL && exclusiveState.primary == NULL) << "DDClose clears the slots";
         EXPECT_EQ(doubles::liveTimers(), 0) << "DDClose closes the timer";
         EXPECT_EQ(doubles::heldTimerPeriods(), 0) << "DDClose gives the timer period back";
         return outcome;

@@ -102,7 +102,6 @@ class DisplaySequenceTest : public ::testing::TestWithParam<Run> {
 protected:
     const DisplayBackendChoice &backend = std::get<0>(GetParam());
     reliability::Trail trail;
-    bool everCreated = false;
     LONG hostStyle = 0;
     std::set<std::string> failing;
     // The run's settings and window, shown with any failure however long ago they were chosen.
@@ -150,8 +149,8 @@ protected:
     static int expectedLive()
     {
         IDirectDrawPalette *attached = doubles::attachedPalette();
-        return (displayState.directDraw != NULL) + (displayState.primary != NULL) + (displayState.palette != NULL) +
-               (attached != NULL && attached != displayState.palette);
+        return (displayState.directDraw != NULL) + (exclusiveState.primary != NULL) + (exclusiveState.palette != NULL) +
+               (attached != NULL && attached != exclusiveState.palette);
     }
 
     ::testing::AssertionResult documentedState()
@@ -159,16 +158,15 @@ protected:
         const DisplayState &s = displayState;
         if (doubles::callsOnReleasedObjects() != 0)
             return ::testing::AssertionFailure() << "a call reached a released object";
-        if (s.primary && !s.directDraw)
+        if (exclusiveState.primary && !s.directDraw)
             return ::testing::AssertionFailure() << "a primary surface without its DirectDraw object";
-        if (s.palette && !s.directDraw)
+        if (exclusiveState.palette && !s.directDraw)
             return ::testing::AssertionFailure() << "a palette without its DirectDraw object";
-        if (s.surfaceLocked && !s.primary && !windowedState.frame.pixels)
+        if (s.surfaceLocked && !exclusiveState.primary && !windowedState.frame.pixels)
             return ::testing::AssertionFailure() << "locked without a surface or frame";
-        if (everCreated && !s.primaryCreated)
-            return ::testing::AssertionFailure() << "primaryCreated was cleared";
-        everCreated = s.primaryCreated != FALSE;
-        if (s.primaryCreated && s.bytesPerPixel != (LONG)((s.modeDepth + 1) >> 3))
+        if ((s.surfaceHeld != FALSE) != (exclusiveState.primary != NULL || windowedState.frame.pixels != NULL))
+            return ::testing::AssertionFailure() << "surfaceHeld " << s.surfaceHeld << " disagrees with the backend";
+        if (s.bytesPerPixel != (LONG)((s.modeDepth + 1) >> 3))
             return ::testing::AssertionFailure()
                    << "expected " << ((s.modeDepth + 1) >> 3) << " bytes per pixel for depth " << s.modeDepth
                    << ", got " << s.bytesPerPixel;
@@ -404,7 +402,7 @@ protected:
             ASSERT_TRUE(result != 0 || (displayState.modeWidth == (DWORD)width &&
                                         displayState.modeHeight == (DWORD)height &&
                                         displayState.modeDepth == (DWORD)depth &&
-                                        (displayState.primary != NULL || windowedState.frame.pixels != NULL)))
+                                        (exclusiveState.primary != NULL || windowedState.frame.pixels != NULL)))
                 << trail.text();
             ASSERT_TRUE(!windowGone || result == 1) << "no new mode without a window" << trail.text();
             break;

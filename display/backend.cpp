@@ -1,0 +1,24 @@
+#include "backend.h"
+
+#include "windowed/windowed_settings.h"
+
+#include "platform/settings.h"
+
+namespace {
+
+// windowed=1 is a window; what is not full screen or borderless is one.
+const int kFullScreen = 0;
+const int kBorderless = 2;
+
+const IntegerSetting kWindowed = {"Pixwell.ini", "display", "windowed", "PIXWELL_WINDOWED", kFullScreen, kBorderless};
+
+} // namespace
+
+const DisplayBackend *backendFromSettings()
+{
+    const int windowed = readIntegerSetting(kWindowed, kFullScreen);
+    if (windowed == kFullScreen)
+        return &exclusiveBackend;
+    readWindowedSettings(windowed == kBorderless);
+    return &windowedBackend;
+}

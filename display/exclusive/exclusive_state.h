@@ -1,0 +1,14 @@
+// The exclusive backend's module state: one record, all zero at load.
+#pragma once
+
+#include <windows.h>
+#include <ddraw.h>
+
+struct ExclusiveState {
+    IDirectDrawSurface *primary;
+    IDirectDrawPalette *palette;
+    // Set while the palette is the one attached to the current primary surface.
+    BOOL paletteAttached;
+};
+
+extern ExclusiveState exclusiveState;

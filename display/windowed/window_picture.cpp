@@ -1,0 +1,50 @@
+#include "window_picture.h"
+
+#include "display/display_state.h"
+#include "window_shape.h"
+#include "windowed_state.h"
+
+void showFrame()
+{
+    WindowedState &state = windowedState;
+    if (state.frame.depth == 8 && state.paletteChanged)
+        buildColourTables(8, state.palette, &state.colours);
+    state.paletteChanged = FALSE;
+    presentFrame(&state.presentation, state.frame, state.colours);
+}
+
+PictureLayout layoutFor(const Frame &frame, int clientWidth, int clientHeight)
+{
+    return layoutPicture(frame.width, frame.height, clientWidth, clientHeight, windowedState.settings.fit != FALSE);
+}
+
+void fitPictureToWindow()
+{
+    WindowedState &state = windowedState;
+    RECT client;
+    if (!state.frame.pixels || !hasPicture(state.presentation) || !GetClientRect(displayState.window, &client))
+        return;
+    // A minimized window has no client area: the picture waits for it to come back.
+    const PictureLayout layout = layoutFor(state.frame, client.right, client.bottom);
+    if (!layout.width || sameLayout(layout, state.presentation.picture.layout))
+        return;
+    if (arrangePicture(&state.presentation, state.frame, layout))
+        showFrame();
+}
+
+void switchBorderless()
+{
+    HWND window = displayState.window;
+    if (!windowedState.frame.pixels || windowedState.windowGone)
+        return;
+    toggleBorderless(window, windowedState.frame.width * windowedState.scale,
+                     windowedState.frame.height * windowedState.scale);
+    fitPictureToWindow();
+}
+
+void forgetDestroyedWindow()
+{
+    closePresentation(&windowedState.presentation);
+    forgetHostWindow();
+    windowedState.windowGone = TRUE;
+}

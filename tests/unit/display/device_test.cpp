@@ -1,5 +1,5 @@
-// The display device: the exact platform calls of each export, the five error
-// reports, the state after each transition and the release of every object.
+// The exclusive backend: the exact platform calls of each export, its error reports, the
+// state after each transition and the release of every object.
 #include "display_fixture.h"
 
 using doubles::arg;
@@ -46,27 +46,8 @@ TEST_F(DisplayTest, SetGraphicsModeSetsTheModeAndCreatesThePrimarySurface)
     EXPECT_NE(exclusiveState.primary, nullptr);
 }
 
-struct ModeRow {
-    int depth;
-    LONG bytesPerPixel;
-};
-
-class ModeDepthTest : public DisplayTest, public ::testing::WithParamInterface<ModeRow> {};
-
-TEST_P(ModeDepthTest, RecordsTheModeAndItsBytesPerPixel)
-{
-    openMode(320, 200, GetParam().depth);
-    EXPECT_EQ(displayState.modeWidth, 320u);
-    EXPECT_EQ(displayState.modeHeight, 200u);
-    EXPECT_EQ(displayState.modeDepth, (DWORD)GetParam().depth);
-    EXPECT_EQ(displayState.bytesPerPixel, GetParam().bytesPerPixel) << "depth " << GetParam().depth;
-}
-
-INSTANTIATE_TEST_SUITE_P(Depths, ModeDepthTest,
-                         ::testing::Values(ModeRow{8, 1}, ModeRow{15, 2}, ModeRow{16, 2}, ModeRow{24, 3},
-                                           ModeRow{32, 4}));
-
-// Each failing platform step, the text it shows and what the export answers.
+// Each failing step of the mode and the lock, the text it shows and what the export answers;
+// DDInit's, which every backend shares, are in backend_contract_test.cpp.
 struct ErrorRow {
     const char *step;
     void (*fail)(doubles::DirectDrawScript &);
@@ -74,7 +55,6 @@ struct ErrorRow {
     const char *text;
 };
 
-int initOnly(HWND window) { return DDInit(window); }
 int initAndSetMode(HWND window)
 {
     if (DDInit(window) != 0)
@@ -89,9 +69,6 @@ int initModeAndLock(HWND window)
 }
 
 const ErrorRow kErrorRows[] = {
-    {"create", [](doubles::DirectDrawScript &s) { s.create = kFailure; }, initOnly, "Couldn't init DirectDraw"},
-    {"cooperative level", [](doubles::DirectDrawScript &s) { s.cooperativeLevel = kFailure; }, initOnly,
-     "Couldn't set DirectDraw cooperative level"},
     {"display mode", [](doubles::DirectDrawScript &s) { s.setDisplayMode = kFailure; }, initAndSetMode,
      "Couldn't set display mode"},
     {"primary surface", [](doubles::DirectDrawScript &s) { s.createSurface = kFailure; }, initAndSetMode,
@@ -114,26 +91,6 @@ TEST_F(DisplayTest, EachFailingStepShowsItsTextInAnOwnerlessErrorBoxAndReturnsOn
         DDClose();
         EXPECT_EQ(doubles::liveDirectDrawObjects(), 0) << row.step;
     }
-}
-
-TEST_F(DisplayTest, FailedCreateHoldsNoObject)
-{
-    directDrawScript().create = kFailure;
-    EXPECT_EQ(DDInit(window), 1);
-    EXPECT_EQ(displayState.directDraw, nullptr);
-    doubles::resetLogOnly();
-    DDClose();
-    EXPECT_TRUE(platformOperations().empty());
-}
-
-TEST_F(DisplayTest, FailedCooperativeLevelKeepsTheObjectForDDCloseToRelease)
-{
-    directDrawScript().cooperativeLevel = kFailure;
-    EXPECT_EQ(DDInit(window), 1);
-    EXPECT_NE(displayState.directDraw, nullptr);
-    doubles::resetLogOnly();
-    DDClose();
-    EXPECT_EQ(platformOperations(), (Ops{"IDirectDraw::Release"}));
 }
 
 TEST_F(DisplayTest, FailedDisplayModeKeepsThePreviousModeAndSurface)
@@ -173,17 +130,6 @@ TEST_F(DisplayTest, ASecondModeReleasesThePreviousSurfaceBeforeCreatingTheNext)
                                          "IDirectDraw::CreateSurface"}));
     EXPECT_EQ(platformCalls()[1].arguments[0], arg(first));
     EXPECT_EQ(displayState.bytesPerPixel, 2);
-}
-
-TEST_F(DisplayTest, SetGraphicsModeWithoutAnObjectReportsTheModeFailure)
-{
-    EXPECT_EQ(DDSetGraphicsMode(640, 480, 8), 1);
-    EXPECT_EQ(messages(), (Ops{"Couldn't set display mode"}));
-
-    ASSERT_EQ(DDInit(window), 0);
-    DDClose();
-    EXPECT_EQ(DDSetGraphicsMode(640, 480, 8), 1) << "after DDClose";
-    EXPECT_EQ(messages().size(), 2u);
 }
 
 TEST_F(DisplayTest, LockPassesTheSharedDescriptionAndWaits)
@@ -231,13 +177,6 @@ TEST_F(DisplayTest, LockGivesUpOnASurfaceThatStaysLost)
     EXPECT_LE(locks, 32) << "the repetition is bounded";
 }
 
-TEST_F(DisplayTest, LockWithoutASurfaceReportsTheLockFailure)
-{
-    ASSERT_EQ(DDInit(window), 0);
-    EXPECT_EQ(DDLockSurface(), 1);
-    EXPECT_EQ(messages(), (Ops{"Couldn't lock surface"}));
-}
-
 TEST_F(DisplayTest, UnlockPassesTheAddressTheLockProduced)
 {
     openMode(640, 480, 8);
@@ -247,21 +186,6 @@ TEST_F(DisplayTest, UnlockPassesTheAddressTheLockProduced)
 
     ASSERT_EQ(platformOperations().back(), "IDirectDrawSurface::Unlock");
     EXPECT_EQ(platformCalls().back().arguments[1], arg(locked));
-    EXPECT_EQ(DDGetSurfacePointer(), locked) << "the last values stay readable";
-}
-
-TEST_F(DisplayTest, ExportsWithNothingToActOnMakeNoPlatformCall)
-{
-    DDUnlockSurface();
-    DDWaitRetrace();
-    DDPIXELFORMAT *format = DDPixelFormatInfo();
-    DDClose();
-
-    EXPECT_TRUE(platformOperations().empty());
-    EXPECT_EQ(format, &displayState.pixelFormat);
-    EXPECT_EQ(DDGetSurfacePointer(), nullptr);
-    EXPECT_EQ(DDGetSurfacePitch(), 0);
-    EXPECT_TRUE(messages().empty());
 }
 
 // The first wait is timed to judge the platform's; one that waits adds nothing from then on.
@@ -318,16 +242,6 @@ TEST_F(DisplayTest, CloseReleasesTheSurfaceThenTheObjectOnce)
     EXPECT_EQ(platformOperations(), (Ops{"IDirectDrawSurface::Release", "IDirectDraw::Release"}));
     EXPECT_EQ(exclusiveState.primary, nullptr);
     EXPECT_EQ(displayState.directDraw, nullptr);
-}
-
-TEST_F(DisplayTest, AfterCloseThePointerOfTheReleasedSurfaceIsGone)
-{
-    openMode(640, 480, 8);
-    ASSERT_EQ(DDLockSurface(), 0);
-    ASSERT_NE(DDGetSurfacePointer(), nullptr);
-    DDUnlockSurface();
-    DDClose();
-    EXPECT_EQ(DDGetSurfacePointer(), nullptr);
 }
 
 TEST_F(DisplayTest, InitWhileOpenReleasesWhatIsHeldFirst)

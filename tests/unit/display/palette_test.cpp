@@ -1,5 +1,5 @@
-// The palette: its creation and attachment with the exact flags, single entries
-// through the palette in the slot, and release with the display.
+// The exclusive backend's palette: its creation and attachment with the exact flags, single
+// entries through the palette in the slot, and release with the display.
 #include "display_fixture.h"
 
 using doubles::arg;
@@ -43,18 +43,6 @@ TEST_F(PaletteTest, SetPaletteCreatesAllTwoHundredFiftySixEntriesAndAttachesThem
     EXPECT_EQ(platformCalls()[1].arguments[1], arg(exclusiveState.palette));
     EXPECT_EQ(doubles::attachedPalette(), exclusiveState.palette);
     EXPECT_TRUE(doubles::messageBoxes().empty());
-}
-
-TEST_F(PaletteTest, GetColorReturnsTheTableEntryForEveryIndex)
-{
-    openMode(640, 480, 8);
-    Table table = rampTable(7);
-    DDSetPalette(table.entries);
-    for (int index = 0; index < 256; ++index) {
-        PALETTEENTRY entry = {1, 2, 3, 4};
-        DDGetColor(index, &entry);
-        EXPECT_TRUE(sameEntry(entry, table.entries[index])) << "index " << index;
-    }
 }
 
 TEST_F(PaletteTest, SingleEntriesPassFlagsZeroTheIndexAndCountOne)
@@ -121,21 +109,6 @@ TEST_F(PaletteTest, AFailedCreationKeepsThePreviousPaletteWorking)
     EXPECT_TRUE(doubles::messageBoxes().empty());
 }
 
-TEST_F(PaletteTest, WithoutASurfaceOrAPaletteNothingHappens)
-{
-    Table table = rampTable(0);
-    DDSetPalette(table.entries);
-    ASSERT_EQ(DDInit(window), 0);
-    doubles::resetLogOnly();
-    DDSetPalette(table.entries);
-    PALETTEENTRY entry = {1, 2, 3, 4};
-    DDSetColor(3, &entry);
-    DDGetColor(3, &entry);
-
-    EXPECT_TRUE(platformOperations().empty());
-    EXPECT_TRUE(sameEntry(entry, PALETTEENTRY{1, 2, 3, 4})) << "the host's entry is untouched";
-}
-
 TEST_F(PaletteTest, CloseReleasesThePaletteBeforeTheObject)
 {
     openMode(640, 480, 8);
@@ -148,25 +121,10 @@ TEST_F(PaletteTest, CloseReleasesThePaletteBeforeTheObject)
     ASSERT_FALSE(operations.empty());
     EXPECT_EQ(operations.back(), "IDirectDraw::Release");
     EXPECT_NE(std::find(operations.begin(), operations.end(), "IDirectDrawPalette::Release"), operations.end());
-    EXPECT_EQ(exclusiveState.palette, nullptr);
     EXPECT_EQ(doubles::liveDirectDrawObjects(), 0);
-
-    PALETTEENTRY entry = {1, 2, 3, 4};
-    DDGetColor(0, &entry);
-    EXPECT_TRUE(sameEntry(entry, PALETTEENTRY{1, 2, 3, 4}));
 }
 
-TEST_F(PaletteTest, InitOverAnOpenDisplayReleasesThePaletteToo)
-{
-    openMode(640, 480, 8);
-    Table table = rampTable(0);
-    DDSetPalette(table.entries);
-    ASSERT_EQ(DDInit(window), 0);
-    EXPECT_EQ(exclusiveState.palette, nullptr);
-    EXPECT_EQ(doubles::liveDirectDrawObjects(), 1) << "only the new DirectDraw object";
-}
-
-TEST_F(PaletteTest, ANewModeLeavesTheSurfaceWithoutAPaletteButEntriesStillWork)
+TEST_F(PaletteTest, ANewModeLeavesTheSurfaceWithoutAPalette)
 {
     openMode(640, 480, 8);
     Table table = rampTable(0);
@@ -174,9 +132,6 @@ TEST_F(PaletteTest, ANewModeLeavesTheSurfaceWithoutAPaletteButEntriesStillWork)
     ASSERT_EQ(DDSetGraphicsMode(800, 600, 8), 0);
 
     EXPECT_EQ(doubles::attachedPalette(), nullptr);
-    PALETTEENTRY entry = {};
-    DDGetColor(200, &entry);
-    EXPECT_TRUE(sameEntry(entry, table.entries[200]));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Block copies against a per-pixel reference (clipping on every side, odd widths,
 // a pitch wider than the row, rows running backwards) and the two plots on every bound.
+#include "copy_reference.h"
 #include "display_fixture.h"
 
 #include <limits.h>
@@ -35,24 +36,6 @@ std::vector<BYTE> surfaceBytes()
         const BYTE *start = memory.firstRow + (ptrdiff_t)row * memory.pitch;
         rows.insert(rows.end(), start, start + memory.width);
     }
-    return rows;
-}
-
-// What a copy must leave: every pixel of the block that lies inside the mode, nothing else.
-// It walks the mode rather than the block, so blocks of any size stay cheap.
-std::vector<BYTE> referenceCopy(int x, int y, const std::vector<BYTE> &source, int width, int height,
-                                int bytesPerPixel)
-{
-    std::vector<BYTE> rows((size_t)kModeWidth * bytesPerPixel * kModeHeight, kUntouched);
-    for (int64_t sy = 0; sy < kModeHeight; ++sy)
-        for (int64_t sx = 0; sx < kModeWidth; ++sx) {
-            int64_t column = sx - x, row = sy - y;
-            if (column < 0 || row < 0 || column >= width || row >= height)
-                continue;
-            for (int b = 0; b < bytesPerPixel; ++b)
-                rows[(size_t)(sy * kModeWidth + sx) * bytesPerPixel + b] =
-                    source.at((size_t)((row * width + column) * bytesPerPixel + b));
-        }
     return rows;
 }
 
@@ -100,7 +83,8 @@ TEST_P(CopyReferenceTest, BothCopiesWriteExactlyTheVisiblePartOfEveryBlock)
     const std::vector<BYTE> source = pattern(64 * 64 * 4);
     for (const Block &block : kBlocks) {
         std::vector<BYTE> expected =
-            referenceCopy(block.x, block.y, source, block.width, block.height, depth.bytesPerPixel);
+            referenceCopy(kModeWidth, kModeHeight, block.x, block.y, source, block.width, block.height,
+                          depth.bytesPerPixel, kUntouched);
         for (const CopyVariant &variant : kCopies) {
             doubles::fillPrimarySurface(kUntouched);
             variant.copy(block.x, block.y, source.data(), block.width, block.height);
@@ -148,36 +132,6 @@ TEST_F(TransferTest, ABlockAtXThreeStartsSixBytesIntoASixteenBitRow)
     EXPECT_EQ(row[6], 0x12);
     EXPECT_EQ(row[7], 0x34);
     EXPECT_EQ(row[8], kUntouched);
-}
-
-TEST_F(TransferTest, CopiesWriteNothingWhileNoLockIsHeld)
-{
-    openMode(kModeWidth, kModeHeight, 8);
-    ASSERT_EQ(DDLockSurface(), 0);
-    doubles::fillPrimarySurface(kUntouched);
-    DDUnlockSurface();
-    std::vector<BYTE> source = pattern(16);
-    for (const CopyVariant &variant : kCopies)
-        variant.copy(0, 0, source.data(), 4, 4);
-    EXPECT_EQ(surfaceBytes(), std::vector<BYTE>(surfaceBytes().size(), kUntouched));
-}
-
-TEST_F(TransferTest, CopiesBeforeAnyModeWriteNothing)
-{
-    BYTE source[4] = {};
-    for (const CopyVariant &variant : kCopies)
-        variant.copy(0, 0, source, 2, 2);
-    EXPECT_TRUE(doubles::platformCalls().empty());
-}
-
-TEST_F(TransferTest, CopiesMakeNoPlatformCall)
-{
-    openLocked(32);
-    doubles::resetLogOnly();
-    std::vector<BYTE> source = pattern(4 * 8 * 3);
-    for (const CopyVariant &variant : kCopies)
-        variant.copy(1, 1, source.data(), 8, 3);
-    EXPECT_TRUE(doubles::platformCalls().empty());
 }
 
 struct PlotCase {

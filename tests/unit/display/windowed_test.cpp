@@ -1,6 +1,7 @@
 // The windowed backend against the stand-in: no display mode is set, the frame's layout per
-// depth, the window's size and place, refused sizes, what the window shows and when, clipping
-// to the frame, and the window's paint message while windowed.
+// depth, the window's size and place, refused sizes, what the window shows and when, and the
+// window's paint message while windowed. What every backend does alike is in
+// backend_contract_test.cpp.
 #include "windowed_fixture.h"
 #include "tests/unit/row_name.h"
 
@@ -49,11 +50,7 @@ TEST_P(FrameLayoutTest, LockHandsOutTheFrameInTheLayoutOfAFullScreenMode)
     ASSERT_EQ(DDInit(window), 0);
     ASSERT_EQ(DDSetGraphicsMode(13, 7, row.depth), 0);
     ASSERT_EQ(DDLockSurface(), 0);
-    EXPECT_NE(DDGetSurfacePointer(), nullptr);
     EXPECT_EQ(DDGetSurfacePitch(), row.pitch);
-    EXPECT_EQ(displayState.modeWidth, 13u);
-    EXPECT_EQ(displayState.modeHeight, 7u);
-    EXPECT_EQ(displayState.bytesPerPixel, (LONG)(row.depth + 1) / 8);
 
     const DDPIXELFORMAT *format = DDPixelFormatInfo();
     EXPECT_EQ(format->dwSize, sizeof(DDPIXELFORMAT));
@@ -130,15 +127,6 @@ TEST_F(WindowedTest, DDCloseGivesTheWindowItsPlaceBack)
     EXPECT_EQ(windowScript().rect.bottom, 500);
 }
 
-TEST_F(WindowedTest, AfterCloseThePointerOfTheFreedFrameIsGone)
-{
-    openMode(320, 200, 8);
-    ASSERT_EQ(DDLockSurface(), 0);
-    ASSERT_NE(DDGetSurfacePointer(), nullptr);
-    DDClose();
-    EXPECT_EQ(DDGetSurfacePointer(), nullptr);
-}
-
 struct RefusedRow {
     int width, height, depth;
     const char *scale;
@@ -197,17 +185,13 @@ TEST_F(WindowedTest, WhenThePlatformRefusesMemoryOrBitmapTheBoxShowsAndNothingIs
     }
 }
 
-TEST_F(WindowedTest, LockWithoutAFrameShowsTheLockBoxAndAFrameIsNeverLost)
+TEST_F(WindowedTest, AFrameIsNeverLostAndItsLockNeedsNoPlatformCall)
 {
-    ASSERT_EQ(DDInit(window), 0);
-    EXPECT_EQ(DDLockSurface(), 1);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Couldn't lock surface"}));
-    ASSERT_EQ(DDSetGraphicsMode(64, 48, 8), 0);
-    doubles::resetLogOnly();
+    openMode(64, 48, 8);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(DDLockSurface(), 0);
-    EXPECT_TRUE(platformOperations().empty()) << "the lock needs no platform call";
-    EXPECT_EQ(messages().size(), 1u);
+    EXPECT_TRUE(platformOperations().empty());
+    EXPECT_TRUE(messages().empty());
 }
 
 PALETTEENTRY paletteEntry(int i)
@@ -321,54 +305,17 @@ TEST_F(WindowedPaletteTest, SetColorShowsAtTheNextUnlockWhenThatComesFirst)
     expectShown(table);
 }
 
-TEST_F(WindowedPaletteTest, GetColorReadsTheEntryAndIndicesOutsideThePaletteAreIgnored)
+TEST_F(WindowedPaletteTest, IndicesOutsideThePaletteAreIgnored)
 {
     openFrame();
-    PALETTEENTRY entry = {9, 9, 9, 9};
-    DDGetColor(77, &entry);
-    EXPECT_EQ(colourOf(entry), colourOf(table[77]));
     const PALETTEENTRY red = {255, 0, 0, 0};
     DDSetColor(-1, &red);
     DDSetColor(256, &red);
-    entry = PALETTEENTRY{9, 9, 9, 9};
+    PALETTEENTRY entry = PALETTEENTRY{9, 9, 9, 9};
     DDGetColor(256, &entry);
     EXPECT_EQ(entry.peRed, 9);
     DDWaitRetrace();
     EXPECT_EQ(count("BitBlt"), 0);
-}
-
-TEST_F(WindowedTest, WithoutAPaletteTheEntriesAreLeftAloneAndWithoutAFrameSetPaletteDoesNothing)
-{
-    ASSERT_EQ(DDInit(window), 0);
-    PALETTEENTRY table[256] = {};
-    DDSetPalette(table);
-    PALETTEENTRY entry = {1, 2, 3, 4};
-    DDGetColor(0, &entry);
-    EXPECT_EQ(entry.peRed, 1) << "DDSetPalette without a frame keeps no palette";
-    ASSERT_EQ(DDSetGraphicsMode(8, 8, 8), 0);
-    DDGetColor(0, &entry);
-    EXPECT_EQ(entry.peRed, 1);
-}
-
-TEST_F(WindowedTest, CopiesClipToTheFrameAndLeaveTheRowPaddingAlone)
-{
-    ASSERT_EQ(DDInit(window), 0);
-    ASSERT_EQ(DDSetGraphicsMode(13, 5, 8), 0);
-    BYTE block[20 * 3];
-    for (int i = 0; i < 60; ++i)
-        block[i] = (BYTE)(i + 1);
-    DDCopyToSurface(0, 0, block, 20, 3);  // not locked: nothing
-    ASSERT_EQ(DDLockSurface(), 0);
-    DDCopyToSurfaceMMX(-2, 3, block, 20, 3);
-    const BYTE *frame = (const BYTE *)DDGetSurfacePointer();
-    const int pitch = DDGetSurfacePitch();
-    ASSERT_EQ(pitch, 16);
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < pitch; ++x) {
-            const bool inside = y >= 3 && x < 13;
-            const BYTE want = inside ? block[(y - 3) * 20 + x + 2] : 0;
-            EXPECT_EQ(frame[y * pitch + x], want) << x << "," << y;
-        }
 }
 
 TEST_F(WindowedTest, TheWindowPaintsTheLastFrameItselfAndPassesEverythingElseOn)

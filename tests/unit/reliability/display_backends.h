@@ -8,6 +8,7 @@
 #include "display/exclusive/exclusive_state.h"
 #include "display/retrace.h"
 #include "display/windowed/windowed_state.h"
+#include "tests/unit/display_backend_choice.h"
 #include "ddraw_double.h"
 #include "gdi_double.h"
 #include "memory_double.h"
@@ -25,25 +26,12 @@
 
 namespace reliability {
 
-struct DisplayBackendChoice {
-    const char *name;
-    const char *windowed;  // PIXWELL_WINDOWED
-};
-
-const DisplayBackendChoice kExclusive = {"exclusive", "0"};
-const DisplayBackendChoice kWindowed = {"windowed", "1"};
-const DisplayBackendChoice kBorderless = {"borderless", "2"};
-const DisplayBackendChoice kDisplayBackends[] = {kExclusive, kWindowed, kBorderless};
-
-inline void PrintTo(const DisplayBackendChoice &backend, std::ostream *out)
-{
-    *out << backend.name;
-}
-
-inline bool presentsInAWindow(const DisplayBackendChoice &backend)
-{
-    return std::string(backend.windowed) != kExclusive.windowed;
-}
+using ::DisplayBackendChoice;
+using ::kBorderless;
+using ::kDisplayBackends;
+using ::kExclusive;
+using ::kWindowed;
+using ::presentsInAWindow;
 
 // The texts each backend may show; the windowed one makes no surface of DirectDraw's.
 const std::set<std::string> kExclusiveTexts = {

@@ -1,6 +1,10 @@
-// The exports of the display's life, its lock and its palette. Each makes the checks every
-// backend would need (no display, no surface, not locked) and then asks the backend DDInit
-// chose; the copies and plots, which need no backend, are in transfer.cpp.
+// Pixwell.dll, the display library. Here, the exports of the display's life, its lock and its
+// palette; beside them the copies and plots (transfer.cpp), which work on the state both ways
+// of presenting share (display_state.h) and need neither. The seam to those two (backend.h),
+// one chosen at DDInit from the settings (backend.cpp): exclusive/, full screen through
+// DirectDraw, and windowed/, a frame of the library's own in the host's window. The retrace's
+// cadence, which both use, is retrace.cpp's. Each export here makes the checks every backend
+// would need (no display, no surface, not locked) and then asks the backend DDInit chose.
 #include "backend.h"
 #include "error_box.h"
 #include "retrace.h"

@@ -1,5 +1,10 @@
-/* Pixwell: a full-screen exclusive DirectDraw display whose primary surface the
- * host writes directly. Every export is __stdcall with an undecorated name.
+/* Pixwell: a display whose surface the host locks, writes directly and unlocks.
+ * By default a full-screen exclusive DirectDraw mode and its primary surface. With
+ * windowed=1 (a window) or windowed=2 (borderless over the monitor) in Pixwell.ini
+ * beside the DLL, or in PIXWELL_WINDOWED, no mode is set: the host draws into a frame
+ * of the library's own in the layout the mode would have, which each unlock shows in
+ * the host's window, scaled; the exports and their results stay the same.
+ * Every export is __stdcall with an undecorated name.
  * Status results: 0 success, 1 failure (after an "Error" message box). */
 #ifndef PIXWELL_H
 #define PIXWELL_H

@@ -1,5 +1,6 @@
-// The exclusive backend: DirectDraw owns the display, sets the host's mode and hands out
-// the primary surface, which a mode change elsewhere can take away.
+// The exclusive backend, the default: DirectDraw owns the display, sets the host's mode and
+// hands out the primary surface, which a switch to another program can take away and the lock
+// brings back. Its surface and palette are its own state (exclusive_state.h).
 #include "exclusive_state.h"
 
 #include "display/backend.h"

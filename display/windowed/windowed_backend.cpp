@@ -1,6 +1,10 @@
 // The windowed backend: no display mode changes hands. The host draws into a frame of the
-// library's own, which every unlock (and a palette change) shows in the host's window, scaled
-// to its client area, or borderless over the whole monitor.
+// library's own (frame.cpp), which every unlock and palette change shows in the host's window,
+// scaled to its client area, or borderless over the whole monitor (window_picture.cpp; drawn by
+// presentation.cpp, converted by convert.cpp, resampled by resample.cpp, placed by
+// picture_layout.cpp). The window is shaped and placed by window_shape.cpp and
+// window_placement.cpp and lent a procedure of the library's by window_subclass.cpp; the
+// settings, read by windowed_settings.cpp, and all else are in windowed_state.h.
 #include "display/backend.h"
 #include "display/error_box.h"
 #include "display/retrace.h"

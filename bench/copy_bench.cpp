@@ -2,6 +2,7 @@
 // candidate row moves against the same memcpy, and both plots against plain byte stores.
 // Besides the usual benchmark output, --table=FILE writes the figures and ratios as Markdown.
 #include "display/display_state.h"
+#include "display/library_state.h"
 #include "row_moves.h"
 
 #include <benchmark/benchmark.h>

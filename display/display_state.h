@@ -29,10 +29,6 @@ struct DisplayState {
 
 extern DisplayState displayState;
 
-// Every state of the library, the backends' too, as at load: for the tests, which load the
-// library once for many lives.
-void resetDisplayLibrary();
-
 #if defined(_WIN32) && !defined(_WIN64)
 static_assert(sizeof(DDSURFACEDESC) == 108, "DDSURFACEDESC must be 108 bytes on 32-bit Windows");
 static_assert(sizeof(DDPIXELFORMAT) == 32, "DDPIXELFORMAT must be 32 bytes on 32-bit Windows");

@@ -5,6 +5,7 @@
 // untouched. The source holds exactly the bytes the visible part needs, so a read of
 // any other byte of it faults. PutPixel8_safe gets the same treatment on small buffers.
 #include "display/display_state.h"
+#include "display/library_state.h"
 
 #include <pixwell.h>
 

@@ -6,6 +6,7 @@
 
 #include "display/display_state.h"
 #include "display/exclusive/exclusive_state.h"
+#include "display/library_state.h"
 #include "display/retrace.h"
 #include "display/windowed/windowed_state.h"
 #include "tests/unit/display_backend_choice.h"

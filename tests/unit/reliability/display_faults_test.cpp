@@ -8,6 +8,7 @@
 
 #include "display/display_state.h"
 #include "display/exclusive/exclusive_state.h"
+#include "display/library_state.h"
 #include "display/retrace.h"
 #include "ddraw_double.h"
 #include "platform_calls.h"

@@ -389,24 +389,30 @@ TEST_P(BackendContractTest, InitOverAnOpenDisplayReleasesEverythingItHeldFirst)
 
 TEST_P(BackendContractTest, DDCloseLeavesNothingHeldAndTheSurfacePointerNull)
 {
-    // A platform whose wait returns at once, so the library holds a timer of its own too.
-    doubles::directDrawScript().blankRate = 0;
-    openMode(16, 8, 8);
-    Table table = rampTable();
-    DDSetPalette(table.entries);
-    DDWaitRetrace();
-    ASSERT_EQ(DDLockSurface(), 0);
-    ASSERT_NE(DDGetSurfacePointer(), nullptr);
-    DDClose();
+    for (bool unlockFirst : {true, false}) {
+        SCOPED_TRACE(unlockFirst ? "closed after the unlock" : "closed while locked");
+        SetUp();
+        // A platform whose wait returns at once, so the library holds a timer of its own too.
+        doubles::directDrawScript().blankRate = 0;
+        openMode(16, 8, 8);
+        Table table = rampTable();
+        DDSetPalette(table.entries);
+        DDWaitRetrace();
+        ASSERT_EQ(DDLockSurface(), 0);
+        ASSERT_NE(DDGetSurfacePointer(), nullptr);
+        if (unlockFirst)
+            DDUnlockSurface();
+        DDClose();
 
-    EXPECT_EQ(doubles::liveDirectDrawObjects(), 0);
-    EXPECT_EQ(doubles::liveTimers(), 0);
-    EXPECT_EQ(doubles::heldTimerPeriods(), 0);
-    EXPECT_TRUE(nothingHeld());
-    EXPECT_EQ(DDGetSurfacePointer(), nullptr) << "the surface or frame it pointed into is gone";
-    doubles::resetLogOnly();
-    DDClose();
-    EXPECT_TRUE(platformOperations().empty()) << "a second DDClose releases nothing again";
+        EXPECT_EQ(doubles::liveDirectDrawObjects(), 0);
+        EXPECT_EQ(doubles::liveTimers(), 0);
+        EXPECT_EQ(doubles::heldTimerPeriods(), 0);
+        EXPECT_TRUE(nothingHeld());
+        EXPECT_EQ(DDGetSurfacePointer(), nullptr) << "the surface or frame it pointed into is gone";
+        doubles::resetLogOnly();
+        DDClose();
+        EXPECT_TRUE(platformOperations().empty()) << "a second DDClose releases nothing again";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendContractTest, ::testing::ValuesIn(kDisplayBackends), backendName);

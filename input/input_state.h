@@ -1,4 +1,9 @@
-// The input library's module state: one record, all zero at load except lastKey.
+// Keypoll.dll, the input library: keyboard, mouse and joystick state through DirectInput,
+// which DI_Init loads at run time. keys.cpp answers from the buffers the last reads left
+// (DI_KeyDown, DI_GetKey, the button mask); devices.cpp owns DirectInput, the devices and
+// their reads; data_formats.cpp holds our copies of the platform's data formats.
+//
+// The module state: one record, all zero at load except lastKey.
 #pragma once
 
 #include <windows.h>

@@ -1,3 +1,8 @@
+// ReadTrackInfo.dll, the tag reader: one export that reads the tag of an audio file into the
+// host's 160-byte record and keeps nothing between calls. Beside this file: the file read within
+// bounds, the search for the tag that fills the record, a parser for each tag format, each
+// named after its format, and the conversion of the texts into the record's code page.
+//
 // The export: the platform's file and memory services around the tag search and the record filling.
 #include "tag_search.h"
 #include "text_record.h"

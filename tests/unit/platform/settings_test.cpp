@@ -1,0 +1,91 @@
+// The settings reader on its own: where the file is looked for, which values count, the
+// environment over the file, and the fallback wherever neither holds a number in range.
+#include "platform/settings.h"
+#include "settings_double.h"
+#include "tests/unit/row_name.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const IntegerSetting kSetting = {"Game.ini", "video", "level", "GAME_LEVEL", 2, 40};
+const int kFallback = 7;
+
+const char kModulePath[] = "C:\\games\\host\\library.dll";
+const char kBesideModule[] = "C:\\games\\host\\Game.ini";
+const std::string kLongModulePath = "C:\\" + std::string(MAX_PATH - 12, 'a') + "\\library.dll";
+
+struct SettingRow {
+    const char *name;
+    const char *file;        // the text of Game.ini beside the module, or none
+    const char *variable;    // GAME_LEVEL, or unset
+    int expected;
+    const char *modulePath;  // where our module lies; kModulePath when null
+    const char *fileRead;    // the profile file asked, or none
+};
+
+const SettingRow kRows[] = {
+    {"neither file nor variable", nullptr, nullptr, kFallback, nullptr, kBesideModule},
+    {"the file's value", "[video]\nlevel=12\n", nullptr, 12, nullptr, kBesideModule},
+    {"the lowest allowed", "[video]\nlevel=2\n", nullptr, 2, nullptr, kBesideModule},
+    {"the highest allowed", "[video]\nlevel=40\n", nullptr, 40, nullptr, kBesideModule},
+    {"below the lowest", "[video]\nlevel=1\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"above the highest", "[video]\nlevel=41\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"another section", "[audio]\nlevel=12\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"the variable alone", nullptr, "30", 30, nullptr, kBesideModule},
+    {"the variable over the file", "[video]\nlevel=12\n", "30", 30, nullptr, kBesideModule},
+    {"a bad variable leaves the file's", "[video]\nlevel=12\n", "high", 12, nullptr, kBesideModule},
+    {"a variable out of range leaves the file's", "[video]\nlevel=12\n", "99", 12, nullptr, kBesideModule},
+    {"an empty variable leaves the file's", "[video]\nlevel=12\n", "", 12, nullptr, kBesideModule},
+    {"a bad file leaves the variable", "[video]\nlevel=twelve\n", "30", 30, nullptr, kBesideModule},
+    {"an empty value", "[video]\nlevel=\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"a sign", "[video]\nlevel=+12\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"a negative number", nullptr, "-12", kFallback, nullptr, kBesideModule},
+    {"a blank inside the variable", nullptr, " 12", kFallback, nullptr, kBesideModule},
+    {"hexadecimal", "[video]\nlevel=0x0C\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"digits then letters", "[video]\nlevel=12abc\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"nine digits", "[video]\nlevel=000000012\n", nullptr, 12, nullptr, kBesideModule},
+    {"ten digits", "[video]\nlevel=0000000012\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"past an int", nullptr, "4294967308", kFallback, nullptr, kBesideModule},
+    {"a value filling the buffer", "[video]\nlevel=000000000000012\n", nullptr, kFallback, nullptr, kBesideModule},
+    {"a variable longer than the buffer", nullptr, "00000000000000012", kFallback, nullptr, kBesideModule},
+    {"a module without a folder reads no file", "[video]\nlevel=12\n", "30", 30, "library.dll", nullptr},
+    {"an unknown module reads no file", "[video]\nlevel=12\n", "30", 30, "", nullptr},
+    {"a module path cut short reads no file", "[video]\nlevel=12\n", nullptr, kFallback,
+     kLongModulePath.c_str(), nullptr},
+    {"a file in the module's folder given by slashes", nullptr, nullptr, kFallback, "C:/games/host/library.dll",
+     "C:/games/host/Game.ini"},
+};
+
+class SettingTest : public ::testing::TestWithParam<SettingRow> {
+protected:
+    void SetUp() override { doubles::resetPlatform(); }
+};
+
+TEST_P(SettingTest, ReadsTheFileThenTheVariable)
+{
+    const SettingRow &row = GetParam();
+    doubles::SettingsScript &script = doubles::settingsScript();
+    script.modulePath = row.modulePath ? row.modulePath : kModulePath;
+    const std::string besideModule = row.fileRead ? row.fileRead : kBesideModule;
+    if (row.file) {
+        script.files[besideModule] = row.file;
+        script.files["Game.ini"] = row.file;  // the current folder's, never read
+    }
+    if (row.variable)
+        script.environment[kSetting.variable] = row.variable;
+
+    EXPECT_EQ(readIntegerSetting(kSetting, kFallback), row.expected) << "row: " << row.name;
+
+    const std::vector<std::string> &read = doubles::profileFilesRead();
+    if (row.fileRead)
+        EXPECT_EQ(read, std::vector<std::string>{row.fileRead}) << "row: " << row.name;
+    else
+        EXPECT_TRUE(read.empty()) << "row: " << row.name << ": read " << read.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SettingTest, ::testing::ValuesIn(kRows), rowName<SettingRow>);
+
+} // namespace

@@ -3,6 +3,7 @@
 // to its client area, or borderless over the whole monitor.
 #include "display/backend.h"
 #include "display/retrace.h"
+#include "picture_record.h"
 #include "window_placement.h"
 #include "window_shape.h"
 #include "window_subclass.h"
@@ -105,6 +106,7 @@ int setWindowedMode(int width, int height, int depth)
     describeFrame(frame);
     fitPictureToWindow();
     present();
+    publishPicture(window, width, height, windowedState.presentation.picture.layout);
     return 0;
 }
 
@@ -167,6 +169,8 @@ void getWindowedColour(int index, PALETTEENTRY *entry)
 // The settings and a window procedure that must stay in place outlive the release.
 void releaseWindowed()
 {
+    if (!windowedState.windowGone)
+        withdrawPicture(displayState.window);
     releaseFrame();
     restoreWindowProcedure();
     restoreHostWindow();
@@ -190,8 +194,10 @@ void fitPictureToWindow()
     const PictureLayout layout = layoutFor(state.frame, client.right, client.bottom);
     if (!layout.width || sameLayout(layout, state.presentation.picture.layout))
         return;
-    if (arrangePicture(&state.presentation, state.frame, layout))
-        present();
+    if (!arrangePicture(&state.presentation, state.frame, layout))
+        return;
+    present();
+    publishPicture(displayState.window, state.frame.width, state.frame.height, layout);
 }
 
 void switchBorderless()
@@ -206,6 +212,7 @@ void switchBorderless()
 
 void forgetDestroyedWindow()
 {
+    withdrawPicture(displayState.window);
     closePresentation(&windowedState.presentation);
     restoreWindowProcedure();
     forgetHostWindow();

@@ -64,7 +64,8 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
     if (showing && windowedState.settings.toggle && takeToggleKey(original, window, message, wParam, lParam, &result))
         return result;
     if (showing && windowedState.settings.mouseMap && carriesClientPoint(message))
-        lParam = mapClientPoint(presentation.picture.layout, windowedState.frame.width, windowedState.frame.height, lParam);
+        lParam = mapClientPoint(presentation.picture.layout, windowedState.frame.width, windowedState.frame.height,
+                                lParam);
     switch (message) {
     case WM_PAINT:
         if (!hasPicture(presentation))

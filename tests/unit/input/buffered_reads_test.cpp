@@ -46,11 +46,13 @@ void refusingTheBuffer() { directInputScript().devices[doubles::Keyboard].buffer
 const int A = KEYPOLL_KEY_A, B = KEYPOLL_KEY_B;
 
 const TapRow kTapRows[] = {
-    {"tap between reads", nothing, {{{}, {}, {}, {-1}}, {{{A, true}, {A, false}}, {}, {A}, {A, -1}}, {{}, {}, {}, {-1}}}},
+    {"tap between reads", nothing,
+     {{{}, {}, {}, {-1}}, {{{A, true}, {A, false}}, {}, {A}, {A, -1}}, {{}, {}, {}, {-1}}}},
     {"two taps of different keys, lowest first",
      nothing,
      {{{{B, true}, {B, false}, {A, true}, {A, false}}, {}, {A, B}, {A, B, A}}, {{}, {}, {}, {-1}}}},
-    {"a held key reads as the state has it", nothing, {{{{A, true}}, {A}, {A}, {A, -1}}, {{}, {A}, {A}, {-1}}, {{{A, false}}, {}, {}, {-1}}}},
+    {"a held key reads as the state has it", nothing,
+     {{{{A, true}}, {A}, {A}, {A, -1}}, {{}, {A}, {A}, {-1}}, {{{A, false}}, {}, {}, {-1}}}},
     {"a tap of a held key between reads", nothing,
      {{{{A, true}}, {A}, {A}, {A, -1}}, {{{A, false}, {A, true}, {A, false}}, {}, {A}, {-1}}, {{}, {}, {}, {-1}}}},
     {"a tap of another key beside a held one", nothing,

@@ -4,6 +4,8 @@
 // docs/performance.md. Nobody types while it runs: the buffers are empty, as in most frames.
 #include "host_check.h"
 
+// The version Keypoll asks for, whose header declares DirectInputCreateA.
+#define DIRECTINPUT_VERSION 0x0300
 #include <dinput.h>
 #include <keypoll.h>
 

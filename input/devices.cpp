@@ -1,6 +1,8 @@
 // DirectInput loaded at run time, the three devices, their reads and their release.
+#include "cursor_motion.h"
 #include "data_formats.h"
 #include "input_state.h"
+#include "pressed_between_reads.h"
 
 #include "platform/settings.h"
 
@@ -25,6 +27,14 @@ const IntegerSetting kMouseExclusive = {"Keypoll.ini", "mouse", "exclusive", "KE
 // after this many re-acquisitions instead of spinning until it comes back.
 const int kMaxReacquires = 4;
 
+// Room for the presses and releases of several frames of fast typing or a mouse moving; a
+// read that finds the buffer overflowed falls back to the state alone.
+const DWORD kBufferedEvents = 64;
+
+const ButtonBytes kKeyboardKeys = {0, kKeyCount};
+const ButtonBytes kMouseButtons = {offsetof(DIMOUSESTATE, rgbButtons), sizeof(DIMOUSESTATE::rgbButtons)};
+const ButtonBytes kJoystickButtons = {offsetof(DIJOYSTATE, rgbButtons), sizeof(DIJOYSTATE::rgbButtons)};
+
 HMODULE loadDirectInput()
 {
     char path[MAX_PATH];
@@ -36,7 +46,19 @@ HMODULE loadDirectInput()
     return LoadLibraryA(path);
 }
 
-void createDevice(REFGUID id, const DIDATAFORMAT &format, DWORD level, HWND window, IDirectInputDeviceA **slot)
+// Before the first Acquire: the buffer's size is fixed while the device is acquired.
+BOOL askForEventBuffer(IDirectInputDeviceA *device)
+{
+    DIPROPDWORD property = {};
+    property.diph.dwSize = sizeof property;
+    property.diph.dwHeaderSize = sizeof property.diph;
+    property.diph.dwHow = DIPH_DEVICE;
+    property.dwData = kBufferedEvents;
+    return device->SetProperty(DIPROP_BUFFERSIZE, &property.diph) == DI_OK;
+}
+
+void createDevice(REFGUID id, const DIDATAFORMAT &format, DWORD level, HWND window, IDirectInputDeviceA **slot,
+                  BOOL *buffered)
 {
     inputState.directInput->CreateDevice(id, slot, NULL);
     IDirectInputDeviceA *device = *slot;
@@ -44,6 +66,7 @@ void createDevice(REFGUID id, const DIDATAFORMAT &format, DWORD level, HWND wind
         return;
     device->SetDataFormat(&format);
     device->SetCooperativeLevel(window, level);
+    *buffered = askForEventBuffer(device);
     device->Acquire();
 }
 
@@ -63,15 +86,44 @@ void acquire(IDirectInputDeviceA *device)
         device->Acquire();
 }
 
-void pollDevice(IDirectInputDeviceA *device, DWORD size, void *buffer)
+HRESULT readState(IDirectInputDeviceA *device, DWORD size, void *buffer)
 {
-    if (!device)
-        return;
     HRESULT result = device->GetDeviceState(size, buffer);
     for (int reacquires = 0; result == DIERR_INPUTLOST && reacquires < kMaxReacquires; ++reacquires) {
         device->Acquire();
         result = device->GetDeviceState(size, buffer);
     }
+    return result;
+}
+
+// The state, then the presses the buffer holds since the previous read. An overflow lost
+// events of either kind and a failed read tells nothing, so either leaves the state alone.
+// Answers whether the state was read.
+bool pollDevice(IDirectInputDeviceA *device, BOOL buffered, DWORD size, void *buffer, ButtonBytes buttons)
+{
+    if (!device || FAILED(readState(device, size, buffer)))
+        return false;
+    if (!buffered)
+        return true;
+    DIDEVICEOBJECTDATA_DX3 events[kBufferedEvents];
+    DWORD count = kBufferedEvents;
+    // The record of DirectInput 3, which every version takes.
+    if (device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA_DX3), reinterpret_cast<LPDIDEVICEOBJECTDATA>(events),
+                              &count, 0) == DI_OK)
+        markPresses(events, count < kBufferedEvents ? count : kBufferedEvents, buttons, (BYTE *)buffer);
+    return true;
+}
+
+void pollMouse()
+{
+    const bool read = pollDevice(inputState.mouse, inputState.mouseBuffered, sizeof inputState.mouseState,
+                                 &inputState.mouseState, kMouseButtons);
+    if (!inputState.mouseFree)
+        return;
+    if (read)
+        followCursor(inputState.window, &inputState.cursor, &inputState.mouseState);
+    else
+        inputState.cursor.tracking = FALSE;
 }
 
 } // namespace
@@ -96,11 +148,16 @@ int WINAPI DI_Init(HWND window)
         inputState.directInput = NULL;
         return 1;
     }
+    inputState.window = window;
     createDevice(sysKeyboardId, keyboardDataFormat, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, window,
-                 &inputState.keyboard);
-    const DWORD mouseAccess = readIntegerSetting(kMouseExclusive, 1) ? DISCL_EXCLUSIVE : DISCL_NONEXCLUSIVE;
-    createDevice(sysMouseId, mouseDataFormat, mouseAccess | DISCL_FOREGROUND, window, &inputState.mouse);
-    createDevice(joystickId, joystickDataFormat, DISCL_EXCLUSIVE | DISCL_FOREGROUND, window, &inputState.joystick);
+                 &inputState.keyboard, &inputState.keyboardBuffered);
+    inputState.mouseFree = !readIntegerSetting(kMouseExclusive, 1);
+    inputState.cursor.tracking = FALSE;
+    const DWORD mouseAccess = inputState.mouseFree ? DISCL_NONEXCLUSIVE : DISCL_EXCLUSIVE;
+    createDevice(sysMouseId, mouseDataFormat, mouseAccess | DISCL_FOREGROUND, window, &inputState.mouse,
+                 &inputState.mouseBuffered);
+    createDevice(joystickId, joystickDataFormat, DISCL_EXCLUSIVE | DISCL_FOREGROUND, window, &inputState.joystick,
+                 &inputState.joystickBuffered);
     return 0;
 }
 
@@ -125,12 +182,13 @@ void WINAPI DI_Release(void)
 
 void WINAPI DI_GetKeyboard(void)
 {
-    pollDevice(inputState.keyboard, sizeof inputState.keyboardState, inputState.keyboardState);
+    pollDevice(inputState.keyboard, inputState.keyboardBuffered, sizeof inputState.keyboardState,
+               inputState.keyboardState, kKeyboardKeys);
 }
 
 KeypollMouseState *WINAPI DI_GetMouse(void)
 {
-    pollDevice(inputState.mouse, sizeof inputState.mouseState, &inputState.mouseState);
+    pollMouse();
     return &inputState.mouseState;
 }
 
@@ -138,13 +196,14 @@ int WINAPI DI_GetMouseButtons(void)
 {
     if (!inputState.mouse)
         return 0;
-    pollDevice(inputState.mouse, sizeof inputState.mouseState, &inputState.mouseState);
+    pollMouse();
     return buttonMask(inputState.mouseState);
 }
 
 KeypollJoystickState *WINAPI DI_GetJoystick(void)
 {
-    pollDevice(inputState.joystick, sizeof inputState.joystickState, &inputState.joystickState);
+    pollDevice(inputState.joystick, inputState.joystickBuffered, sizeof inputState.joystickState,
+               &inputState.joystickState, kJoystickButtons);
     return &inputState.joystickState;
 }
 

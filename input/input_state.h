@@ -10,6 +10,8 @@
 #include <dinput.h>
 #include <keypoll.h>
 
+#include "cursor_motion.h"
+
 #include <stddef.h>
 
 const int kKeyCount = 256;
@@ -28,9 +30,20 @@ struct InputState {
     IDirectInputDeviceA *joystick = NULL;
     KeypollMouseState mouseState = {};
     KeypollJoystickState joystickState = {};
+    // Devices that took a buffer for their events, so a press between two reads is seen.
+    BOOL keyboardBuffered = FALSE;
+    BOOL mouseBuffered = FALSE;
+    BOOL joystickBuffered = FALSE;
+    // The window DI_Init bound the devices to, and whether the mouse is the free one.
+    HWND window = NULL;
+    BOOL mouseFree = FALSE;
+    CursorMotion cursor = {};
 };
 
 extern InputState inputState;
+
+// The state as the library has it when loaded.
+void resetInputState();
 
 // Bit 0 and bit 1 for buttons 0 and 1 of the state.
 int buttonMask(const KeypollMouseState &state);

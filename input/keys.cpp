@@ -4,6 +4,11 @@
 
 InputState inputState;
 
+void resetInputState()
+{
+    inputState = InputState();
+}
+
 int buttonMask(const KeypollMouseState &state)
 {
     return ((state.rgbButtons[0] & kDownBit) ? 1 : 0) | ((state.rgbButtons[1] & kDownBit) ? 2 : 0);

@@ -1,6 +1,7 @@
 #include "window_picture.h"
 
 #include "display/display_state.h"
+#include "picture_record.h"
 #include "window_shape.h"
 #include "windowed_state.h"
 
@@ -28,8 +29,10 @@ void fitPictureToWindow()
     const PictureLayout layout = layoutFor(state.frame, client.right, client.bottom);
     if (!layout.width || sameLayout(layout, state.presentation.picture.layout))
         return;
-    if (arrangePicture(&state.presentation, state.frame, layout))
-        showFrame();
+    if (!arrangePicture(&state.presentation, state.frame, layout))
+        return;
+    showFrame();
+    publishPicture(displayState.window, state.frame.width, state.frame.height, layout);
 }
 
 void switchBorderless()
@@ -44,6 +47,7 @@ void switchBorderless()
 
 void forgetDestroyedWindow()
 {
+    withdrawPicture(displayState.window);
     closePresentation(&windowedState.presentation);
     forgetHostWindow();
     windowedState.windowGone = TRUE;

@@ -1,5 +1,6 @@
 #include "window_subclass.h"
 
+#include "mouse_mapping.h"
 #include "window_picture.h"
 #include "windowed_state.h"
 
@@ -62,6 +63,9 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
     const bool showing = windowedState.frame.pixels != NULL;
     if (showing && windowedState.settings.toggle && takeToggleKey(original, window, message, wParam, lParam, &result))
         return result;
+    if (showing && windowedState.settings.mouseMap && carriesClientPoint(message))
+        lParam = mapClientPoint(presentation.picture.layout, windowedState.frame.width, windowedState.frame.height,
+                                lParam);
     switch (message) {
     case WM_PAINT:
         if (!hasPicture(presentation))

@@ -8,6 +8,7 @@
 #include "display/backend.h"
 #include "display/error_box.h"
 #include "display/retrace.h"
+#include "picture_record.h"
 #include "window_picture.h"
 #include "window_placement.h"
 #include "window_shape.h"
@@ -96,6 +97,7 @@ int setWindowedMode(int width, int height, int depth)
     describeFrame(frame);
     fitPictureToWindow();
     showFrame();
+    publishPicture(window, width, height, windowedState.presentation.picture.layout);
     return 0;
 }
 
@@ -150,6 +152,8 @@ void getWindowedColour(int index, PALETTEENTRY *entry)
 // The settings and a window procedure that must stay in place outlive the release.
 void releaseWindowed()
 {
+    if (!windowedState.windowGone)
+        withdrawPicture(displayState.window);
     releaseFrame();
     restoreWindowProcedure();
     restoreHostWindow();

@@ -10,6 +10,7 @@ const IntegerSetting kScale = {"Pixwell.ini", "display", "scale", "PIXWELL_SCALE
 const IntegerSetting kBorder = {"Pixwell.ini", "display", "border", "PIXWELL_BORDER", 0, 1};
 const IntegerSetting kFit = {"Pixwell.ini", "display", "fit", "PIXWELL_FIT", 0, 1};
 const IntegerSetting kToggle = {"Pixwell.ini", "display", "toggle", "PIXWELL_TOGGLE", 0, 1};
+const IntegerSetting kMouseMap = {"Pixwell.ini", "display", "mousemap", "PIXWELL_MOUSEMAP", 0, 1};
 
 } // namespace
 
@@ -21,4 +22,5 @@ void readWindowedSettings(bool startBorderless)
     settings.border = readIntegerSetting(kBorder, 1);
     settings.fit = readIntegerSetting(kFit, 0);
     settings.toggle = readIntegerSetting(kToggle, 1);
+    settings.mouseMap = readIntegerSetting(kMouseMap, 1);
 }

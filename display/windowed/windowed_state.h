@@ -16,6 +16,7 @@ struct WindowedSettings {
     BOOL border;           // a caption and sizing border for a window that has none
     BOOL fit;              // fill the client area as far as the aspect allows, not by whole scales only
     BOOL toggle;           // Alt+Enter switches between the window and borderless
+    BOOL mouseMap;         // mouse messages reach the host in frame pixels
 };
 
 // The host's window as the library found it, given back at DDClose.

@@ -3,6 +3,8 @@
 // - DI_GetKey reports a held key once, alternates between two held keys, and forgets the
 //   last key once all are up, so the same key pressed again is reported again;
 // - a held mouse button shows in DI_GetMouseButtons and leaves it on release;
+// - a key tapped, or the button clicked, between two reads 300 ms apart is down in exactly one
+//   read, and DI_GetKey reports the key once;
 // - with no joystick, DI_GetJoystick hands out one unchanging, all-zero record;
 // - after DI_Release, DI_Init brings the devices back for the same window.
 #include "host_check.h"
@@ -19,6 +21,12 @@ const DWORD kPollStepMs = 10;
 const int kKeyUp = 0;
 const int kKeyDown = 128;
 const int kNoKey = -1;
+
+// A host reading a few times a second; xdotool holds the tapped key 30 ms.
+const DWORD kReadIntervalMs = 300;
+const int kReadsAfterTap = 5;
+// DI_GetKey alternates between held keys for ever; a read never needs more calls than this.
+const int kKeyReportsPerRead = 4;
 
 HWND hostWindow;
 
@@ -123,6 +131,47 @@ void testMouseButton()
         waitFor("left button seen up", 0, DI_GetMouseButtons);
 }
 
+// Reads on a 300 ms grid from one just before the tap: how many of those after it saw it down.
+template <class Read>
+int readsSeeingTap(const char *tap, Read read)
+{
+    read();
+    const DWORD first = GetTickCount();
+    if (!ask(tap))
+        return -1;
+    int down = 0;
+    for (int i = 1; i <= kReadsAfterTap; ++i) {
+        const DWORD due = first + i * kReadIntervalMs, now = GetTickCount();
+        if ((LONG)(due - now) > 0)
+            Sleep(due - now);
+        down += read() ? 1 : 0;
+    }
+    return down;
+}
+
+int tapReports;
+
+bool readKeyboardForTap()
+{
+    DI_GetKeyboard();
+    for (int call = 0; call < kKeyReportsPerRead; ++call)
+        tapReports += DI_GetKey() == KEYPOLL_KEY_C ? 1 : 0;
+    return DI_KeyDown(KEYPOLL_KEY_C) == kKeyDown;
+}
+
+void testTapsBetweenReads()
+{
+    comeForward();
+    tapReports = 0;
+    host::checkEqual(1, readsSeeingTap("xdotool keydown c sleep 0.03 keyup c", readKeyboardForTap),
+                     "c tapped between reads: reads that see it down");
+    host::checkEqual(1, tapReports, "c tapped between reads: DI_GetKey reports");
+    if (!ask("xdotool mousemove 320 240"))
+        return;
+    host::checkEqual(1, readsSeeingTap("xdotool click 1", [] { return (DI_GetMouseButtons() & 1) != 0; }),
+                     "left button clicked between reads: reads that see it down");
+}
+
 void testAbsentJoystick()
 {
     KeypollJoystickState *record = DI_GetJoystick();
@@ -151,7 +200,7 @@ void testInitAgainAfterRelease()
 // A check that failed half-way must not leave keys or the button held for the next host.
 void letGoOfEverything()
 {
-    host::rigRequest("xdotool keyup b n m");
+    host::rigRequest("xdotool keyup b n m c");
     host::rigRequest("xdotool mouseup 1");
 }
 
@@ -166,6 +215,7 @@ int main()
         return host::summary();
     testKeysAndKeyReader();
     testMouseButton();
+    testTapsBetweenReads();
     testAbsentJoystick();
     testInitAgainAfterRelease();
     letGoOfEverything();

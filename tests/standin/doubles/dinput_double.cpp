@@ -32,6 +32,7 @@ public:
     CountedObject *parent;  // a device keeps the object it came from alive
     LPCDIDATAFORMAT format = nullptr;
     bool acquired = false;
+    DWORD bufferSize = 0;
 
     ULONG Release() override { return dropReference("IDirectInputDevice::Release", this); }
     void onLastRelease() override { --parent->references; }
@@ -46,6 +47,9 @@ public:
             return DIERR_INVALIDPARAM;
         if (script.devices[kind].acquire != DI_OK)
             return script.devices[kind].acquire;
+        // Acquiring starts the buffer afresh, as the platform does.
+        if (!acquired)
+            script.devices[kind].events.clear();
         acquired = true;
         return DI_OK;
     }
@@ -96,6 +100,48 @@ public:
         recordCall("IDirectInputDevice::SetCooperativeLevel", {arg(this), arg(window), flags});
         touch();
         return lastCallFails() ? kGenericFailure : DI_OK;
+    }
+    HRESULT SetProperty(REFGUID property, LPCDIPROPHEADER header) override
+    {
+        recordCall("IDirectInputDevice::SetProperty", {arg(this), arg(&property), arg(header)});
+        touch();
+        if (lastCallFails())
+            return kGenericFailure;
+        if (&property != &DIPROP_BUFFERSIZE || header->dwSize != sizeof(DIPROPDWORD) ||
+            header->dwHeaderSize != sizeof(DIPROPHEADER) || header->dwHow != DIPH_DEVICE)
+            return DIERR_INVALIDPARAM;
+        // The buffer's size is fixed while the device is acquired.
+        if (acquired)
+            return DIERR_ACQUIRED;
+        if (script.devices[kind].bufferSize != DI_OK)
+            return script.devices[kind].bufferSize;
+        bufferSize = reinterpret_cast<const DIPROPDWORD *>(header)->dwData;
+        return DI_OK;
+    }
+    HRESULT GetDeviceData(DWORD recordSize, LPDIDEVICEOBJECTDATA records, DWORD *count, DWORD flags) override
+    {
+        recordCall("IDirectInputDevice::GetDeviceData", {arg(this), recordSize, arg(records), arg(count), flags});
+        touch();
+        if (lastCallFails())
+            return kGenericFailure;
+        if (recordSize != sizeof(DIDEVICEOBJECTDATA_DX3) && recordSize != sizeof(DIDEVICEOBJECTDATA))
+            return DIERR_INVALIDPARAM;
+        if (!bufferSize)
+            return DIERR_NOTBUFFERED;
+        if (!acquired)
+            return DIERR_NOTACQUIRED;
+        DeviceScript &device = script.devices[kind];
+        if (FAILED(device.dataRead))
+            return device.dataRead;
+        DWORD handed = 0;
+        while (handed < *count && handed < device.events.size()) {
+            memcpy(reinterpret_cast<BYTE *>(records) + handed * recordSize, &device.events[handed],
+                   sizeof(DIDEVICEOBJECTDATA_DX3));
+            ++handed;
+        }
+        device.events.erase(device.events.begin(), device.events.begin() + handed);
+        *count = handed;
+        return device.dataRead;
     }
 
 private:
@@ -169,6 +215,17 @@ ResetHook directInputReset(resetDirectInput);
 DirectInputScript &directInputScript()
 {
     return script;
+}
+
+void queueEvent(DeviceKind kind, DWORD offset, bool down)
+{
+    static DWORD sequence = 0;
+    script.devices[kind].events.push_back(DIDEVICEOBJECTDATA_DX3{offset, down ? 0x80u : 0u, 0, ++sequence});
+}
+
+DWORD bufferSizeOf(DeviceKind kind)
+{
+    return lastCreated[kind] ? static_cast<FakeDevice *>(lastCreated[kind])->bufferSize : 0;
 }
 
 FARPROC directInputCreateEntry()

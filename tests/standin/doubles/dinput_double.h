@@ -4,6 +4,8 @@
 
 #include <dinput.h>
 
+#include <vector>
+
 namespace doubles {
 
 enum DeviceKind { Keyboard, Mouse, Joystick, kDeviceKinds };
@@ -12,6 +14,12 @@ struct DeviceScript {
     HRESULT create = DI_OK;   // non-zero: CreateDevice answers it and leaves the slot empty
     HRESULT acquire = DI_OK;  // non-zero: Acquire answers it and the device stays unacquired
     int lostReads = 0;        // reads that answer DIERR_INPUTLOST first, each one unacquiring
+    HRESULT bufferSize = DI_OK;  // non-zero: setting DIPROP_BUFFERSIZE answers it, and no events are kept
+    // Events waiting in the device's buffer (offset in the data format, data with bit 7 for a
+    // press), handed out oldest first by GetDeviceData once the buffer size is set.
+    std::vector<DIDEVICEOBJECTDATA_DX3> events;
+    // What GetDeviceData answers: DI_BUFFEROVERFLOW hands out the events with it, a failure none.
+    HRESULT dataRead = DI_OK;
 };
 
 struct DirectInputScript {
@@ -25,6 +33,11 @@ struct DirectInputScript {
 };
 
 DirectInputScript &directInputScript();
+
+// A key or button pressed (data 0x80) or released (0) since the last read, in the device's buffer.
+void queueEvent(DeviceKind kind, DWORD offset, bool down);
+// The buffer size DIPROP_BUFFERSIZE gave the device, 0 while none was set.
+DWORD bufferSizeOf(DeviceKind kind);
 
 // The entry point that GetProcAddress hands out for DirectInputCreateA.
 FARPROC directInputCreateEntry();

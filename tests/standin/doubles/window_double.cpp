@@ -10,15 +10,18 @@ namespace {
 
 WindowScript script;
 std::vector<UINT> hostMessages;
+std::vector<HostMessage> hostCalls;
+std::map<std::string, HANDLE> properties;
 WNDPROC procedure = NULL;
 int heldDcs = 0;
 int windowDcTag;
 int monitorTag;
 int menuTag;
 
-LRESULT WINAPI hostWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM)
+LRESULT WINAPI hostWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     hostMessages.push_back(message);
+    hostCalls.push_back(HostMessage{message, wParam, lParam});
     if (script.altReleaseOpensMenu && message == WM_SYSKEYUP && wParam == VK_MENU)
         procedure(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
     return 0;
@@ -28,6 +31,8 @@ void resetWindow()
 {
     script = WindowScript();
     hostMessages.clear();
+    hostCalls.clear();
+    properties.clear();
     procedure = hostWindowProcedure;
     heldDcs = 0;
 }
@@ -62,13 +67,20 @@ LRESULT deliverMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return procedure(window, message, wParam, lParam);
 }
 
-RECT clientRect()
+// What the window's frame and menu add on each side of the client area.
+static RECT frameAround()
 {
     RECT outer = {0, 0, 0, 0};
     if ((DWORD)script.style & (WS_CAPTION | WS_THICKFRAME))
         outer = script.frame;
     if (script.hasMenu)
         outer.top -= script.menuHeight;
+    return outer;
+}
+
+RECT clientRect()
+{
+    const RECT outer = frameAround();
     const LONG width = (script.rect.right - script.rect.left) - (outer.right - outer.left);
     const LONG height = (script.rect.bottom - script.rect.top) - (outer.bottom - outer.top);
     return RECT{0, 0, width > 0 ? width : 0, height > 0 ? height : 0};
@@ -79,9 +91,20 @@ const std::vector<UINT> &hostProcedureMessages()
     return hostMessages;
 }
 
+const std::vector<HostMessage> &hostProcedureCalls()
+{
+    return hostCalls;
+}
+
 void clearHostProcedureMessages()
 {
     hostMessages.clear();
+    hostCalls.clear();
+}
+
+const std::map<std::string, HANDLE> &windowProperties()
+{
+    return properties;
 }
 
 WNDPROC hostProcedure()
@@ -103,6 +126,7 @@ void destroyWindow(HWND window)
 void recreateWindow()
 {
     script.destroyed = false;
+    properties.clear();
     procedure = hostWindowProcedure;
 }
 
@@ -295,4 +319,56 @@ extern "C" BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT
 {
     recordCall("PeekMessageA", {arg(message), arg(window), first, last, remove});
     return FALSE;
+}
+
+extern "C" BOOL WINAPI SetPropA(HWND window, LPCSTR name, HANDLE value)
+{
+    recordCall("SetPropA", {arg(window), arg(name), arg(value)});
+    if (windowCallFails())
+        return FALSE;
+    properties[name] = value;
+    return TRUE;
+}
+
+extern "C" HANDLE WINAPI GetPropA(HWND window, LPCSTR name)
+{
+    recordCall("GetPropA", {arg(window), arg(name)});
+    if (windowCallFails())
+        return NULL;
+    auto found = properties.find(name);
+    return found == properties.end() ? NULL : found->second;
+}
+
+extern "C" HANDLE WINAPI RemovePropA(HWND window, LPCSTR name)
+{
+    recordCall("RemovePropA", {arg(window), arg(name)});
+    if (windowCallFails())
+        return NULL;
+    auto found = properties.find(name);
+    if (found == properties.end())
+        return NULL;
+    HANDLE value = found->second;
+    properties.erase(found);
+    return value;
+}
+
+extern "C" BOOL WINAPI GetCursorPos(POINT *point)
+{
+    recordCall("GetCursorPos", {arg(point)});
+    if (lastCallFails())
+        return FALSE;
+    *point = script.cursor;
+    return TRUE;
+}
+
+// The client area starts inside the window's frame and below its menu.
+extern "C" BOOL WINAPI ClientToScreen(HWND window, POINT *point)
+{
+    recordCall("ClientToScreen", {arg(window), arg(point)});
+    if (windowCallFails())
+        return FALSE;
+    const RECT outer = frameAround();
+    point->x += script.rect.left - outer.left;
+    point->y += script.rect.top - outer.top;
+    return TRUE;
 }

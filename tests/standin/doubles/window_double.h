@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <map>
+#include <string>
 #include <vector>
 
 namespace doubles {
@@ -26,6 +28,15 @@ struct WindowScript {
     // As Wine's default handling does: the release of Alt after Alt+Enter taken for Alt pressed
     // alone, answered by sending the window the keyboard's system menu command.
     bool altReleaseOpensMenu = false;
+    // The desktop's cursor on the screen.
+    POINT cursor = {0, 0};
+};
+
+// A message as the host's own procedure received it.
+struct HostMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
 };
 
 WindowScript &windowScript();
@@ -37,7 +48,10 @@ LRESULT deliverMessage(HWND window, UINT message, WPARAM wParam = 0, LPARAM lPar
 RECT clientRect();
 // The messages that reached the host's own procedure, and forgetting them.
 const std::vector<UINT> &hostProcedureMessages();
+const std::vector<HostMessage> &hostProcedureCalls();
 void clearHostProcedureMessages();
+// The window's properties (SetPropA) by name.
+const std::map<std::string, HANDLE> &windowProperties();
 WNDPROC hostProcedure();
 // The procedure messages reach now, read without a platform call that could be made to fail.
 WNDPROC currentProcedure();

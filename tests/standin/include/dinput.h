@@ -5,10 +5,13 @@
 #include <windows.h>
 
 #define DI_OK 0
+#define DI_BUFFEROVERFLOW ((HRESULT)1)
 #define DIERR_INPUTLOST ((HRESULT)0x8007001Eu)
 #define DIERR_NOTACQUIRED ((HRESULT)0x8007000Cu)
 #define DIERR_INVALIDPARAM ((HRESULT)0x80070057u)
 #define DIERR_DEVICENOTREG ((HRESULT)0x80040154u)
+#define DIERR_NOTBUFFERED ((HRESULT)0x80040207u)
+#define DIERR_ACQUIRED ((HRESULT)0x800700AAu)
 
 #define DISCL_EXCLUSIVE 0x00000001u
 #define DISCL_NONEXCLUSIVE 0x00000002u
@@ -41,6 +44,39 @@ typedef struct _DIDATAFORMAT {
 } DIDATAFORMAT, *LPDIDATAFORMAT;
 typedef const DIDATAFORMAT *LPCDIDATAFORMAT;
 
+typedef struct DIPROPHEADER {
+    DWORD dwSize;
+    DWORD dwHeaderSize;
+    DWORD dwObj;
+    DWORD dwHow;
+} DIPROPHEADER;
+typedef const DIPROPHEADER *LPCDIPROPHEADER;
+
+typedef struct DIPROPDWORD {
+    DIPROPHEADER diph;
+    DWORD dwData;
+} DIPROPDWORD;
+
+#define DIPH_DEVICE 0
+#define MAKEDIPROP(prop) (*(const GUID *)(prop))
+#define DIPROP_BUFFERSIZE MAKEDIPROP(1)
+
+// The event record every DirectInput version takes; later versions add a field.
+typedef struct DIDEVICEOBJECTDATA_DX3 {
+    DWORD dwOfs;
+    DWORD dwData;
+    DWORD dwTimeStamp;
+    DWORD dwSequence;
+} DIDEVICEOBJECTDATA_DX3;
+
+typedef struct DIDEVICEOBJECTDATA {
+    DWORD dwOfs;
+    DWORD dwData;
+    DWORD dwTimeStamp;
+    DWORD dwSequence;
+    UINT_PTR uAppData;
+} DIDEVICEOBJECTDATA, *LPDIDEVICEOBJECTDATA;
+
 typedef struct DIMOUSESTATE {
     LONG lX;
     LONG lY;
@@ -67,6 +103,8 @@ struct IDirectInputDeviceA {
     virtual HRESULT GetDeviceState(DWORD size, LPVOID data) = 0;
     virtual HRESULT SetDataFormat(LPCDIDATAFORMAT format) = 0;
     virtual HRESULT SetCooperativeLevel(HWND window, DWORD flags) = 0;
+    virtual HRESULT SetProperty(REFGUID property, LPCDIPROPHEADER header) = 0;
+    virtual HRESULT GetDeviceData(DWORD recordSize, LPDIDEVICEOBJECTDATA records, DWORD *count, DWORD flags) = 0;
 };
 typedef IDirectInputDeviceA *LPDIRECTINPUTDEVICEA;
 

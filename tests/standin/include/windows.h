@@ -9,6 +9,7 @@
 
 typedef uint8_t BYTE;
 typedef uint16_t WORD;
+typedef int16_t SHORT;
 typedef uint32_t DWORD;
 typedef uint32_t ULONG;
 typedef unsigned int UINT;
@@ -40,6 +41,10 @@ typedef LONG_PTR LRESULT;
 #define TRUE 1
 #define FALSE 0
 #define FAILED(hr) ((HRESULT)(hr) < 0)
+#define LOWORD(value) ((WORD)((uintptr_t)(value) & 0xFFFF))
+#define HIWORD(value) ((WORD)(((uintptr_t)(value) >> 16) & 0xFFFF))
+#define MAKELONG(low, high) ((LONG)(((WORD)((uintptr_t)(low) & 0xFFFF)) | ((DWORD)((WORD)((uintptr_t)(high) & 0xFFFF))) << 16))
+#define MAKELPARAM(low, high) ((LPARAM)(DWORD)MAKELONG(low, high))
 
 typedef struct _GUID {
     uint32_t Data1;

@@ -73,6 +73,7 @@ struct ShapeRow {
     const char *file;
     std::map<std::string, std::string> environment;
     bool borderless, border, fit, toggle;
+    bool mouseMap = true;
 };
 
 const ShapeRow kShapeRows[] = {
@@ -89,6 +90,12 @@ const ShapeRow kShapeRows[] = {
      false, true},
     {"bad variables keep the file's", "[display]\nwindowed=1\nborder=0\nfit=1\n",
      {{"PIXWELL_BORDER", "on"}, {"PIXWELL_FIT", "10"}}, false, false, true, true},
+    {"mouse map off in the file", "[display]\nwindowed=1\nmousemap=0\n", {}, false, true, false, true, false},
+    {"mouse map variable over the file", "[display]\nwindowed=1\nmousemap=0\n", {{"PIXWELL_MOUSEMAP", "1"}},
+     false, true, false, true, true},
+    {"mouse map off by the variable", "[display]\nwindowed=1\n", {{"PIXWELL_MOUSEMAP", "0"}}, false, true, false,
+     true, false},
+    {"bad mouse map keeps it on", "[display]\nwindowed=1\nmousemap=off\n", {}, false, true, false, true, true},
 };
 
 class ShapeSettingsTest : public DisplayTest, public ::testing::WithParamInterface<ShapeRow> {};
@@ -108,6 +115,7 @@ TEST_P(ShapeSettingsTest, ReadsTheShapeOfTheWindow)
     EXPECT_EQ(settings.border != FALSE, row.border);
     EXPECT_EQ(settings.fit != FALSE, row.fit);
     EXPECT_EQ(settings.toggle != FALSE, row.toggle);
+    EXPECT_EQ(settings.mouseMap != FALSE, row.mouseMap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShapeSettingsTest, ::testing::ValuesIn(kShapeRows), rowName<ShapeRow>);
@@ -120,8 +128,8 @@ TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
     const doubles::PlatformCall &first = doubles::settingsReads()[0];
     ASSERT_EQ(first.operation, "GetModuleFileNameA");
     EXPECT_EQ(first.arguments[0], doubles::arg(&__ImageBase)) << "our own module, not the host's";
-    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(5, kBesideModule))
-        << "windowed, scale, border, fit, toggle";
+    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(6, kBesideModule))
+        << "windowed, scale, border, fit, toggle, mousemap";
 }
 
 TEST_F(DisplayTest, ANameTheBufferCutsShortOrWithoutFolderMeansNoFile)

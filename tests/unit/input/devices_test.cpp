@@ -106,7 +106,8 @@ TEST_F(InputTest, InitSetsUpKeyboardThenMouseThenJoystick)
     ASSERT_EQ(DI_Init(window), 0);
 
     Ops setUp = {"IDirectInput::CreateDevice", "IDirectInputDevice::SetDataFormat",
-                 "IDirectInputDevice::SetCooperativeLevel", "IDirectInputDevice::Acquire"};
+                 "IDirectInputDevice::SetCooperativeLevel", "IDirectInputDevice::SetProperty",
+                 "IDirectInputDevice::Acquire"};
     Ops expected = {"GetSystemDirectoryA", "LoadLibraryA", "GetProcAddress", "DirectInputCreateA"};
     for (int device = 0; device < 3; ++device)
         expected.insert(expected.end(), setUp.begin(), setUp.end());
@@ -134,7 +135,7 @@ TEST_F(InputTest, EachDeviceGetsItsIdentifierFormatAndLevelAndReadsIntoItsBuffer
         std::vector<doubles::PlatformCall> calls = callsOn(device);
         ASSERT_EQ(operationsOn(device), (Ops{"IDirectInputDevice::SetDataFormat",
                                              "IDirectInputDevice::SetCooperativeLevel",
-                                             "IDirectInputDevice::Acquire"}))
+                                             "IDirectInputDevice::SetProperty", "IDirectInputDevice::Acquire"}))
             << row.name;
         EXPECT_EQ(calls[0].arguments[1], arg(row.format)) << row.name;
         EXPECT_EQ(calls[1].arguments[1], arg(window)) << row.name;
@@ -145,7 +146,9 @@ TEST_F(InputTest, EachDeviceGetsItsIdentifierFormatAndLevelAndReadsIntoItsBuffer
         doubles::resetLogOnly();
         std::vector<BYTE> expected = report(row);
         row.read();
-        ASSERT_EQ(operationsOn(inputState.*row.slot), (Ops{"IDirectInputDevice::GetDeviceState"})) << row.name;
+        ASSERT_EQ(operationsOn(inputState.*row.slot),
+                  (Ops{"IDirectInputDevice::GetDeviceState", "IDirectInputDevice::GetDeviceData"}))
+            << row.name;
         EXPECT_EQ(platformCalls()[0].arguments[1], row.size) << row.name;
         EXPECT_EQ(platformCalls()[0].arguments[2], arg(row.buffer)) << row.name;
         EXPECT_EQ(buffer(row), expected) << row.name;
@@ -417,7 +420,7 @@ TEST_F(InputTest, LostInputIsAcquiredAgainAndReadAgain)
         EXPECT_EQ(operationsOn(inputState.*row.slot),
                   (Ops{"IDirectInputDevice::GetDeviceState", "IDirectInputDevice::Acquire",
                        "IDirectInputDevice::GetDeviceState", "IDirectInputDevice::Acquire",
-                       "IDirectInputDevice::GetDeviceState"}))
+                       "IDirectInputDevice::GetDeviceState", "IDirectInputDevice::GetDeviceData"}))
             << row.name;
         EXPECT_EQ(buffer(row), expected) << row.name;
         DI_Release();

@@ -21,7 +21,7 @@ protected:
 
     void SetUp() override
     {
-        inputState = InputState();
+        resetInputState();
         doubles::resetPlatform();
     }
 

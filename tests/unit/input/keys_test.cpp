@@ -99,7 +99,7 @@ const KeySequence kSequences[] = {
 TEST_F(InputTest, GetKeyAnswersTheLowestDownKeyOtherThanTheLastOne)
 {
     for (const KeySequence &sequence : kSequences) {
-        inputState = InputState();
+        resetInputState();
         inputState.lastKey = sequence.lastKeyBefore;
         for (size_t i = 0; i < sequence.steps.size(); ++i) {
             const Step &step = sequence.steps[i];

@@ -35,6 +35,8 @@ const char *const kOperations[] = {
     "IDirectInputDevice::Acquire",
     "IDirectInputDevice::Unacquire",
     "IDirectInputDevice::GetDeviceState",
+    "IDirectInputDevice::SetProperty",
+    "IDirectInputDevice::GetDeviceData",
 };
 const int kModes[] = {doubles::kEveryCall, 1};
 
@@ -172,6 +174,11 @@ const Examined kExamined[] = {
     {"DI_GetMouse", "IDirectInputDevice::GetDeviceState", 1, unchanged},
     {"DI_GetMouseButtons", "IDirectInputDevice::GetDeviceState", 1, unchanged},
     {"DI_GetJoystick", "IDirectInputDevice::GetDeviceState", 1, unchanged},
+    // Lost input whose re-acquisition fails leaves the device unread, its buffered events too.
+    {"DI_GetKeyboard", "IDirectInputDevice::Acquire", 0, unchanged},
+    {"DI_GetMouse", "IDirectInputDevice::Acquire", 1, unchanged},
+    {"DI_GetMouseButtons", "IDirectInputDevice::Acquire", 1, unchanged},
+    {"DI_GetJoystick", "IDirectInputDevice::Acquire", 1, unchanged},
 };
 
 const Examined *examined(const char *exportName, const std::string &operation)
@@ -212,7 +219,7 @@ protected:
 
     Outcome run(const Export &call, const char *failing, int times)
     {
-        inputState = InputState();
+        resetInputState();
         doubles::resetPlatform();
         scriptReports();
         GetParam().reach();

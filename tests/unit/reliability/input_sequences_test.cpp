@@ -47,7 +47,7 @@ protected:
 
     void SetUp() override
     {
-        inputState = InputState();
+        resetInputState();
         doubles::resetPlatform();
     }
 

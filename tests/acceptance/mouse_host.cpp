@@ -1,0 +1,256 @@
+// The mouse over a picture Pixwell shows in a window, under Wine, with xdotool moving the
+// desktop's pointer:
+// - windowed=1 at x2, borderless with bars, borderless at fit=1: WM_MOUSEMOVE and WM_LBUTTONDOWN
+//   reach the host's procedure at the frame pixel under the pointer; a point on a bar clamps to
+//   the frame's nearest edge; the picture record on the window says where the picture is;
+// - mousemap=0: the client area's own points;
+// - Keypoll's free mouse at x2 and x3: the pointer moved by a known distance sums in DI_GetMouse
+//   to that distance in frame pixels, within one.
+#include "host_check.h"
+
+#include "platform/pixwell_picture.h"
+
+#include <keypoll.h>
+#include <pixwell.h>
+
+namespace {
+
+// Synthetic input passes the X server and Wine's input path before the window sees it.
+const DWORD kArrivalTimeoutMs = 3000;
+const DWORD kPollStepMs = 10;
+
+HWND hostWindow;
+
+// What the host's own procedure received last.
+struct Seen {
+    int moves, clicks;
+    LPARAM move, click;
+} seen;
+
+LRESULT WINAPI hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_MOUSEMOVE) {
+        ++seen.moves;
+        seen.move = lParam;
+    } else if (message == WM_LBUTTONDOWN) {
+        ++seen.clicks;
+        seen.click = lParam;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND createWindow()
+{
+    WNDCLASSA windowClass = {};
+    windowClass.lpfnWndProc = hostProcedure;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.lpszClassName = "MouseHost";
+    windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
+    RegisterClassA(&windowClass);
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, "MouseHost", "Pixwell mouse acceptance", WS_POPUP | WS_VISIBLE, 0,
+                                  0, 640, 480, NULL, NULL, windowClass.hInstance, NULL);
+    SetForegroundWindow(window);
+    SetFocus(window);
+    host::pumpMessages();
+    return window;
+}
+
+struct Settings {
+    const char *windowed, *scale, *fit, *mouseMap;
+};
+
+bool openDisplay(const Settings &settings, int width, int height)
+{
+    SetEnvironmentVariableA("PIXWELL_WINDOWED", settings.windowed);
+    SetEnvironmentVariableA("PIXWELL_SCALE", settings.scale);
+    SetEnvironmentVariableA("PIXWELL_FIT", settings.fit);
+    SetEnvironmentVariableA("PIXWELL_MOUSEMAP", settings.mouseMap);
+    const bool open = DDInit(hostWindow) == 0 && DDSetGraphicsMode(width, height, 8) == 0;
+    host::check(open, "DDInit and DDSetGraphicsMode");
+    SetForegroundWindow(hostWindow);
+    host::pumpMessages();
+    return open;
+}
+
+bool ask(const char *request)
+{
+    bool done = host::rigRequest(request);
+    host::check(done, request, "the rig did not answer");
+    return done;
+}
+
+// Pumps messages until `count` has moved past `before`.
+bool waitForMessage(const int &count, int before)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kArrivalTimeoutMs; Sleep(kPollStepMs)) {
+        host::pumpMessages();
+        if (count != before)
+            return true;
+    }
+    return false;
+}
+
+bool pointerTo(POINT screen)
+{
+    char request[64];
+    snprintf(request, sizeof request, "xdotool mousemove %ld %ld", (long)screen.x, (long)screen.y);
+    const int before = seen.moves;
+    if (!ask(request))
+        return false;
+    const bool arrived = waitForMessage(seen.moves, before);
+    host::check(arrived, request, "no WM_MOUSEMOVE within %lu ms", (unsigned long)kArrivalTimeoutMs);
+    return arrived;
+}
+
+PixwellPicture pictureRecord()
+{
+    PixwellPicture picture = {};
+    const PixwellPicture *record = (const PixwellPicture *)GetPropA(hostWindow, PIXWELL_PICTURE_PROPERTY);
+    if (record && record->size == sizeof picture)
+        picture = *record;
+    return picture;
+}
+
+// The screen point in the middle of a frame pixel's share of the picture.
+POINT screenOfFramePixel(const PixwellPicture &picture, int x, int y)
+{
+    const host::ClientArea area = host::clientArea(hostWindow);
+    POINT screen = {area.origin.x + picture.left + (LONG)((2LL * x + 1) * picture.width / (2 * picture.frameWidth)),
+                    area.origin.y + picture.top + (LONG)((2LL * y + 1) * picture.height / (2 * picture.frameHeight))};
+    return screen;
+}
+
+void checkPoint(const char *what, LPARAM got, POINT expected)
+{
+    const POINT point = {(SHORT)LOWORD(got), (SHORT)HIWORD(got)};
+    host::check(point.x == expected.x && point.y == expected.y, what, "expected %ld,%ld, got %ld,%ld",
+                (long)expected.x, (long)expected.y, (long)point.x, (long)point.y);
+}
+
+struct Target {
+    POINT framePixel;  // where the pointer goes, -1 for a point given on the screen instead
+    POINT screen;
+    POINT expected;    // in the host's messages
+};
+
+struct MessageCase {
+    const char *name;
+    Settings settings;
+    int width, height;
+    PixwellPicture picture;  // where the picture must be, in the client area
+    Target targets[3];
+};
+
+const MessageCase kMessageCases[] = {
+    {"window at x2", {"1", "2", "0", "1"}, 320, 240, {sizeof(PixwellPicture), 320, 240, 0, 0, 640, 480},
+     {{{100, 50}, {}, {100, 50}}, {{319, 239}, {}, {319, 239}}, {{0, 0}, {}, {0, 0}}}},
+    {"borderless with bars above and below", {"2", "0", "0", "1"}, 320, 200,
+     {sizeof(PixwellPicture), 320, 200, 0, 100, 1600, 1000},
+     {{{160, 100}, {}, {160, 100}}, {{-1, -1}, {800, 50}, {160, 0}}, {{-1, -1}, {3, 1150}, {0, 199}}}},
+    {"borderless at fit=1", {"2", "0", "1", "1"}, 300, 200, {sizeof(PixwellPicture), 300, 200, 0, 66, 1600, 1067},
+     {{{150, 100}, {}, {150, 100}}, {{299, 199}, {}, {299, 199}}, {{-1, -1}, {1599, 10}, {299, 0}}}},
+    {"mousemap=0 hands on client points", {"1", "2", "0", "0"}, 320, 240,
+     {sizeof(PixwellPicture), 320, 240, 0, 0, 640, 480},
+     {{{100, 50}, {}, {201, 101}}, {{-1, -1}, {0, 0}, {0, 0}}, {{319, 239}, {}, {639, 479}}}},
+};
+
+void testMessages(const MessageCase &test)
+{
+    if (!openDisplay(test.settings, test.width, test.height)) {
+        DDClose();
+        return;
+    }
+    const PixwellPicture picture = pictureRecord();
+    char what[160];
+    snprintf(what, sizeof what, "%s: picture record", test.name);
+    host::check(memcmp(&picture, &test.picture, sizeof picture) == 0, what,
+                "expected %ldx%ld at %ld,%ld of a %ldx%ld frame, got size %lu, %ldx%ld at %ld,%ld of %ldx%ld",
+                (long)test.picture.width, (long)test.picture.height, (long)test.picture.left, (long)test.picture.top,
+                (long)test.picture.frameWidth, (long)test.picture.frameHeight, (unsigned long)picture.size,
+                (long)picture.width, (long)picture.height, (long)picture.left, (long)picture.top,
+                (long)picture.frameWidth, (long)picture.frameHeight);
+    const host::ClientArea area = host::clientArea(hostWindow);
+    for (int i = 0; i < 3; ++i) {
+        const Target &target = test.targets[i];
+        const POINT screen = target.framePixel.x >= 0
+                                 ? screenOfFramePixel(test.picture, target.framePixel.x, target.framePixel.y)
+                                 : POINT{area.origin.x + target.screen.x, area.origin.y + target.screen.y};
+        snprintf(what, sizeof what, "%s: WM_MOUSEMOVE at screen %ld,%ld", test.name, (long)screen.x,
+                 (long)screen.y);
+        if (!pointerTo(screen))
+            break;
+        checkPoint(what, seen.move, target.expected);
+        if (i > 0)
+            continue;
+        // The pointer is on the window: the click goes to it, not to the desktop behind.
+        const int before = seen.clicks;
+        if (!ask("xdotool click 1"))
+            break;
+        snprintf(what, sizeof what, "%s: WM_LBUTTONDOWN", test.name);
+        if (waitForMessage(seen.clicks, before))
+            checkPoint(what, seen.click, target.expected);
+        else
+            host::check(false, what, "none arrived");
+    }
+    DDClose();
+}
+
+// Reads the mouse until the cursor has come to rest at `to` and a read after that, summing
+// the movement.
+POINT sumMovementTo(POINT to)
+{
+    POINT sum = {0, 0}, cursor = {0, 0};
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kArrivalTimeoutMs; Sleep(kPollStepMs)) {
+        host::pumpMessages();
+        const bool arrived = GetCursorPos(&cursor) && cursor.x == to.x && cursor.y == to.y;
+        const KeypollMouseState *state = DI_GetMouse();
+        sum.x += state->lX;
+        sum.y += state->lY;
+        if (arrived)
+            break;
+    }
+    return sum;
+}
+
+void testFreeMouse(const char *scale, int factor)
+{
+    if (!openDisplay(Settings{"1", scale, "0", "1"}, 320, 240)) {
+        DDClose();
+        return;
+    }
+    SetEnvironmentVariableA("KEYPOLL_MOUSE_EXCLUSIVE", "0");
+    host::checkEqual(0, DI_Init(hostWindow), "DI_Init with the free mouse");
+    DI_Synchronize();
+    const PixwellPicture picture = pictureRecord();
+    const POINT start = screenOfFramePixel(picture, 20, 20);
+    const POINT end = {start.x + 200, start.y + 100};
+    if (pointerTo(start)) {
+        sumMovementTo(start);
+        char request[64];
+        snprintf(request, sizeof request, "xdotool mousemove %ld %ld", (long)end.x, (long)end.y);
+        if (ask(request)) {
+            const POINT sum = sumMovementTo(end);
+            char what[96];
+            snprintf(what, sizeof what, "free mouse at x%d: 200,100 screen pixels in frame pixels", factor);
+            const double wantX = 200.0 / factor, wantY = 100.0 / factor;
+            host::check(sum.x >= wantX - 1 && sum.x <= wantX + 1 && sum.y >= wantY - 1 && sum.y <= wantY + 1, what,
+                        "expected %.1f,%.1f within one, got %ld,%ld", wantX, wantY, (long)sum.x, (long)sum.y);
+        }
+    }
+    DI_Release();
+    DDClose();
+}
+
+} // namespace
+
+int main()
+{
+    hostWindow = createWindow();
+    for (const MessageCase &test : kMessageCases)
+        testMessages(test);
+    testFreeMouse("2", 2);
+    testFreeMouse("3", 3);
+    host::rigRequest("xdotool mouseup 1");
+    DestroyWindow(hostWindow);
+    return host::summary();
+}

@@ -2,7 +2,7 @@
 // long for its field is cut without splitting a character.
 #pragma once
 
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 // Every UTF-16 unit gives at most three bytes (UTF-8), so this holds any kept text converted.
 const DWORD kWideUnits = kTextBytes;

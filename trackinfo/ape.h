@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bounded_file.h"
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 const DWORD kApeFooterSize = 32;
 

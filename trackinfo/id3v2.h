@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bounded_file.h"
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 // Keeps the texts of the tag the file begins with, if any, and answers where the bytes after
 // the tag begin (0 when the file does not begin with a tag of these versions).

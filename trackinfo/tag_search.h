@@ -3,8 +3,8 @@
 #pragma once
 
 #include "bounded_file.h"
-#include "tag_record.h"
-#include "tag_texts.h"
+#include "id3v1.h"
+#include "kept_texts.h"
 
 // Everything one call reads and keeps; it lives in the call's one scratch block.
 struct TagScratch {

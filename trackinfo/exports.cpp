@@ -1,6 +1,6 @@
-// The export: the platform's file and memory services around the tag search and the record filling.
+// The exports: the platform's file and memory services around the tag search and the record filling.
 #include "tag_search.h"
-#include "text_record.h"
+#include "ansi_record.h"
 
 #include <readtrackinfo.h>
 
@@ -35,7 +35,7 @@ extern "C" int WINAPI ReadTrackInfo(const char *name, TrackInfo *record)
         if (found == kId3v1Trailer)
             filled = fillTrackInfo(scratch->trailer, record);
         else if (found == kTextsOfATag)
-            filled = fillFromTexts(&scratch->texts, record);
+            filled = fillAnsiRecord(&scratch->texts, record);
     }
     GlobalUnlock(block);
     GlobalFree(block);

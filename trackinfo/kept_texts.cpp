@@ -1,4 +1,4 @@
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 #include <string.h>
 

@@ -1,4 +1,4 @@
-#include "tag_record.h"
+#include "id3v1.h"
 
 #include "genre_names.h"
 

@@ -1,4 +1,4 @@
-// The ID3v1 trailer as bytes, and how it fills the host's record.
+// The ID3v1 trailer as bytes, and how it fills the host's ANSI record byte for byte.
 #pragma once
 
 #include <readtrackinfo.h>

@@ -1,4 +1,4 @@
-#include "text_record.h"
+#include "ansi_record.h"
 
 #include "ansi_text.h"
 #include "genre_names.h"
@@ -72,7 +72,7 @@ BOOL convert(UINT codePage, const TagTexts *texts, const FieldPlace &place, Fiel
 
 } // namespace
 
-BOOL fillFromTexts(const TagTexts *texts, TrackInfo *record)
+BOOL fillAnsiRecord(const TagTexts *texts, TrackInfo *record)
 {
     if (!carriesAny(texts))
         return FALSE;

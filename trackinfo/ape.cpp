@@ -25,6 +25,7 @@ struct ItemKey {
 const ItemKey kKeys[] = {
     {"TITLE", kTitle}, {"ARTIST", kArtist},   {"ALBUM", kAlbum},
     {"YEAR", kYear},   {"COMMENT", kComment}, {"GENRE", kGenre},
+    {"ALBUM ARTIST", kAlbumArtist}, {"TRACK", kTrack}, {"DISC", kDisc},
 };
 
 // The field of a key compared without case, or kFieldCount for a key the record does not use.
@@ -80,12 +81,8 @@ void readApe(BoundedFile *file, const BYTE *footer, TagTexts *texts)
         if (valueSize > itemsEnd - valueAt)
             return;
         if (field != kFieldCount && (flags & kItemKind) == kTextItem && wants(texts, field)) {
-            const DWORD length = valueSize < kTextBytes ? valueSize : kTextBytes;
-            const BYTE *value = bytesAt(file, valueAt, length);
-            if (!value)
+            if (!keepFileText(file, valueAt, valueSize, texts, field, kUtf8))
                 return;
-            memcpy(textBuffer(texts, field), value, length);
-            keepText(texts, field, kUtf8, length);
         }
         at = valueAt + valueSize;
     }

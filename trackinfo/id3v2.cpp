@@ -38,7 +38,8 @@ struct FrameName {
 
 const FrameName kFrames[] = {
     {kTitle, "TT2", "TIT2"}, {kArtist, "TP1", "TPE1"}, {kAlbum, "TAL", "TALB"},   {kYear, "TYE", "TYER"},
-    {kYear, "", "TDRC"},     {kComment, "COM", "COMM"}, {kGenre, "TCO", "TCON"},
+    {kYear, "", "TDRC"},     {kComment, "COM", "COMM"}, {kGenre, "TCO", "TCON"},   {kAlbumArtist, "TP2", "TPE2"},
+    {kTrack, "TRK", "TRCK"}, {kDisc, "TPA", "TPOS"},
 };
 
 // The tag's bytes in order from at up to end in the file, and no more than left of them, with
@@ -149,11 +150,26 @@ TagField fieldOf(const BYTE *id, int idLength)
     return kFieldCount;
 }
 
+BOOL isFrameId(const BYTE *bytes)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!isFrameIdCharacter(bytes[i]))
+            return FALSE;
+    return TRUE;
+}
+
 BOOL skipExtendedHeader(TagStream *tag, BYTE version)
 {
+    // Some taggers set the flag without writing the header, and the first frame follows at
+    // once. A frame ID is never the size of a real extended header (6 or 10 in 2.3, a small
+    // syncsafe number in 2.4), so such bytes are read as the frame they are.
+    TagStream peek = *tag;
     BYTE size[4];
-    if (!readBytes(tag, size, sizeof size))
+    if (!readBytes(&peek, size, sizeof size))
         return FALSE;
+    if (isFrameId(size))
+        return TRUE;
+    *tag = peek;
     // 2.3 counts the bytes after the size; 2.4 counts the whole header, itself included.
     if (version == 3)
         return skipBytes(tag, bigEndian32(size));
@@ -193,7 +209,7 @@ BOOL keepFrameText(TagStream *frame, TagTexts *texts, TagField field)
             return TRUE;
     }
     DWORD got;
-    if (!readUpTo(frame, textBuffer(texts, field), kTextBytes, &got))
+    if (!readUpTo(frame, textBuffer(texts, field), textRoom(texts, field), &got))
         return FALSE;
     keepText(texts, field, (TextEncoding)encoding, got);
     return TRUE;
@@ -283,25 +299,25 @@ void readFrames(TagStream *tag, BYTE version, BYTE tagFlags, TagTexts *texts)
 
 } // namespace
 
-ULONGLONG readId3v2(BoundedFile *file, TagTexts *texts)
+ULONGLONG readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts)
 {
-    const BYTE *header = bytesAt(file, 0, kHeaderSize);
+    const BYTE *header = bytesAt(file, at, kHeaderSize);
     if (!header || memcmp(header, "ID3", 3) != 0 || !isSyncsafe(header + 6))
-        return 0;
+        return at;
     const BYTE version = header[3];
     const BYTE flags = header[5];
     if (version < 2 || version > 4 || header[4] == 0xFF)
-        return 0;
+        return at;
 
     const ULONGLONG size = syncsafe(header + 6);
-    const ULONGLONG tagEnd = kHeaderSize + size;
+    const ULONGLONG tagEnd = at + kHeaderSize + size;
     const ULONGLONG afterTag = tagEnd + (version == 4 && (flags & kFooterPresent) ? kFooterSize : 0);
-    if (version == 2 && (flags & kExtendedHeader))
+    if (!texts || (version == 2 && (flags & kExtendedHeader)))
         return afterTag;
 
     TagStream tag;
     tag.file = file;
-    tag.at = kHeaderSize;
+    tag.at = at + kHeaderSize;
     tag.end = tagEnd < file->size ? tagEnd : file->size;
     tag.left = kNoLimit;
     // From 2.4 on each frame says whether it is unsynchronised, and its size counts file bytes.

@@ -43,18 +43,19 @@ TagField fieldOf(const BYTE *key, DWORD length)
 
 } // namespace
 
-void readApe(BoundedFile *file, const BYTE *footer, TagTexts *texts)
+void readApe(BoundedFile *file, const BYTE *footer, ULONGLONG end, TagTexts *texts)
 {
     if (memcmp(footer, "APETAGEX", 8) != 0)
         return;
     const DWORD version = littleEndian32(footer + kVersionAt);
     const DWORD tagSize = littleEndian32(footer + kTagSizeAt);
-    if ((version != kVersion1 && version != kVersion2) || tagSize < kApeFooterSize || tagSize > file->size)
+    if ((version != kVersion1 && version != kVersion2) || tagSize < kApeFooterSize || tagSize > end ||
+        end > file->size)
         return;
 
     // The size counts the items and the footer, not the header that may come before them.
-    const ULONGLONG itemsEnd = file->size - kApeFooterSize;
-    ULONGLONG at = file->size - tagSize;
+    const ULONGLONG itemsEnd = end - kApeFooterSize;
+    ULONGLONG at = end - tagSize;
     for (DWORD count = littleEndian32(footer + kItemCountAt); count > 0 && !carriesAll(texts); --count) {
         if (kItemHeaderSize > itemsEnd - at)
             return;

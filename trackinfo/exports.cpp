@@ -1,6 +1,10 @@
-// The exports: the platform's file and memory services around the tag search and the record filling.
-#include "tag_search.h"
+// The exports: the platform's file and memory services around the tag searches and the
+// record fillings.
 #include "ansi_record.h"
+#include "field_search.h"
+#include "tag_search.h"
+#include "wide_record.h"
+#include "wide_text.h"
 
 #include <readtrackinfo.h>
 
@@ -9,6 +13,39 @@ namespace {
 // Readers share with readers: a player holding the file it plays does not lock the tag
 // reader out, while a file someone is writing still does not open.
 const DWORD kShareWithReaders = FILE_SHARE_READ;
+const DWORD kOpenFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+
+// One zero-filled block for the call's scratch, locked; NULL with nothing held when the
+// platform has none.
+HGLOBAL lockScratch(SIZE_T bytes, void **scratch)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!block)
+        return NULL;
+    *scratch = GlobalLock(block);
+    if (!*scratch) {
+        GlobalFree(block);
+        return NULL;
+    }
+    return block;
+}
+
+void releaseScratch(HGLOBAL block)
+{
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+// Every text of the ANSI code page widened before the record is touched, so that a failed
+// conversion leaves it as the host gave it.
+BOOL widenAnsiTexts(FieldScratch *scratch)
+{
+    for (int field = 0; field < kFieldCount; ++field)
+        if (!widenAnsiText(&scratch->texts.fields[field], scratch->decoded,
+                           sizeof scratch->decoded / sizeof scratch->decoded[0]))
+            return FALSE;
+    return TRUE;
+}
 
 } // namespace
 
@@ -16,19 +53,13 @@ extern "C" int WINAPI ReadTrackInfo(const char *name, TrackInfo *record)
 {
     if (!name || !record)
         return 0;
-
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(TagScratch));
+    TagScratch *scratch;
+    HGLOBAL block = lockScratch(sizeof(TagScratch), (void **)&scratch);
     if (!block)
         return 0;
-    TagScratch *scratch = (TagScratch *)GlobalLock(block);
-    if (!scratch) {
-        GlobalFree(block);
-        return 0;
-    }
 
     BOOL filled = FALSE;
-    HANDLE file = CreateFileA(name, GENERIC_READ, kShareWithReaders, NULL, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    HANDLE file = CreateFileA(name, GENERIC_READ, kShareWithReaders, NULL, OPEN_EXISTING, kOpenFlags, NULL);
     if (file != INVALID_HANDLE_VALUE) {
         TagFound found = findTag(file, scratch);
         CloseHandle(file);
@@ -37,7 +68,30 @@ extern "C" int WINAPI ReadTrackInfo(const char *name, TrackInfo *record)
         else if (found == kTextsOfATag)
             filled = fillAnsiRecord(&scratch->texts, record);
     }
-    GlobalUnlock(block);
-    GlobalFree(block);
+    releaseScratch(block);
+    return filled ? 1 : 0;
+}
+
+extern "C" int WINAPI ReadTrackInfoW(const WCHAR *name, TrackInfoW *record)
+{
+    // A record of a later version is larger; one smaller than this version's has no room.
+    if (!name || !record || record->size < sizeof(TrackInfoW))
+        return 0;
+    FieldScratch *scratch;
+    HGLOBAL block = lockScratch(sizeof(FieldScratch), (void **)&scratch);
+    if (!block)
+        return 0;
+
+    BOOL filled = FALSE;
+    HANDLE file = CreateFileW(name, GENERIC_READ, kShareWithReaders, NULL, OPEN_EXISTING, kOpenFlags, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        const BOOL found = findFields(file, scratch);
+        CloseHandle(file);
+        if (found && widenAnsiTexts(scratch)) {
+            fillWideRecord(&scratch->texts, &scratch->properties, record);
+            filled = TRUE;
+        }
+    }
+    releaseScratch(block);
     return filled ? 1 : 0;
 }

@@ -34,7 +34,7 @@ TagFound findTag(HANDLE handle, TagScratch *scratch)
         giveRoom(texts, (TagField)field, scratch->room[field], kTextBytes);
     const ULONGLONG streamAt = readId3v2(&file, 0, texts);
     if (!carriesAny(texts) && trailerLength >= kApeFooterSize)
-        readApe(&file, scratch->trailer + trailerLength - kApeFooterSize, texts);
+        readApe(&file, scratch->trailer + trailerLength - kApeFooterSize, file.size, texts);
     if (!carriesAny(texts))
         readFlac(&file, streamAt, texts);
     if (!carriesAny(texts))

@@ -5,7 +5,6 @@
 #include "wide_rows.h"
 
 using namespace tags;
-using wide::Fields;
 
 namespace {
 

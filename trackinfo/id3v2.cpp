@@ -215,6 +215,20 @@ BOOL keepFrameText(TagStream *frame, TagTexts *texts, TagField field)
     return TRUE;
 }
 
+// Whether a frame of this size, its header behind the stream, ends where the tag does, or
+// where its padding or another frame begins. Only for tags whose sizes count file bytes.
+BOOL landsOnAFrame(const TagStream *tag, ULONGLONG size)
+{
+    if (tag->unsynchronised || size > tag->end - tag->at)
+        return FALSE;
+    const ULONGLONG next = tag->at + size;
+    if (next == tag->end)
+        return TRUE;
+    const ULONGLONG room = tag->end - next;
+    const BYTE *bytes = bytesAt(tag->file, next, room < 4 ? (DWORD)room : 4);
+    return bytes && (bytes[0] == 0 || (room >= 4 && isFrameId(bytes)));
+}
+
 struct FrameHeader {
     TagField field;
     ULONGLONG size;
@@ -235,9 +249,13 @@ BOOL readFrameHeader(TagStream *tag, BYTE version, FrameHeader *header)
             return FALSE;
 
     const BYTE *size = bytes + idLength;
-    // Some 2.4 writers put plain sizes where syncsafe ones belong; a byte with its top bit set
-    // shows such a size.
+    // Some 2.4 writers (iTunes among them) put plain sizes where syncsafe ones belong; a byte
+    // with its top bit set shows such a size, and so does a syncsafe size that lands on no
+    // frame where the plain one does.
     header->size = version == 2 ? bigEndian24(size) : version == 4 && isSyncsafe(size) ? syncsafe(size) : bigEndian32(size);
+    if (version == 4 && header->size != bigEndian32(size) && !landsOnAFrame(tag, header->size) &&
+        landsOnAFrame(tag, bigEndian32(size)))
+        header->size = bigEndian32(size);
     header->format = flagLength ? bytes[idLength + sizeLength + 1] : 0;
     header->field = fieldOf(bytes, idLength);
     return TRUE;

@@ -1,8 +1,8 @@
 // The installed ReadTrackInfo.dll on one file of each tag format that mutagen wrote
-// (tests/fixtures/make_tag_fixtures.py), in the folder TAG_FIXTURES names: the median time
-// of a call, and the ReadFile calls and bytes one call makes, counted by putting a counter in
-// the DLL's import table. Prints Markdown table rows; scripts/bench-tags puts them in
-// docs/performance.md.
+// (tests/fixtures/make_tag_fixtures.py), in the folder TAG_FIXTURES names: for each of its two
+// exports, the median time of a call, and the ReadFile calls and bytes one call makes, counted
+// by putting a counter in the DLL's import table. Prints Markdown table rows; scripts/bench-tags
+// puts them in docs/performance.md.
 #include <windows.h>
 
 #include <readtrackinfo.h>
@@ -33,6 +33,14 @@ const Sample kSamples[] = {
     {"vorbis.ogg", "Ogg Vorbis, comment over 3 pages"},
     {"opus.opus", "Ogg Opus"},
     {"itunes.m4a", "MP4"},
+    {"info-and-id3.wav", "WAV, id3 chunk and INFO list"},
+};
+
+struct Cost {
+    int result;
+    double medianMicroseconds;
+    int reads;
+    unsigned long long bytes;
 };
 
 typedef BOOL(WINAPI *ReadFileFunction)(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED);
@@ -83,6 +91,31 @@ double microsecondsPerTick()
     return 1e6 / (double)frequency.QuadPart;
 }
 
+// The reads of one call, then the median time of kCalls.
+template <typename Call>
+Cost measure(Call call)
+{
+    Cost cost;
+    readCalls = 0;
+    bytesRead = 0;
+    cost.result = call();
+    cost.reads = readCalls;
+    cost.bytes = bytesRead;
+
+    const double tick = microsecondsPerTick();
+    std::vector<double> times;
+    for (int i = 0; i < kCalls; ++i) {
+        LARGE_INTEGER start, end;
+        QueryPerformanceCounter(&start);
+        call();
+        QueryPerformanceCounter(&end);
+        times.push_back((double)(end.QuadPart - start.QuadPart) * tick);
+    }
+    std::nth_element(times.begin(), times.begin() + kCalls / 2, times.end());
+    cost.medianMicroseconds = times[kCalls / 2];
+    return cost;
+}
+
 } // namespace
 
 int main()
@@ -92,9 +125,8 @@ int main()
         printf("tag_bench: needs TAG_FIXTURES and the DLL's import of ReadFile\n");
         return 1;
     }
-    const double tick = microsecondsPerTick();
-    printf("| file | tag | size | median µs per call | ReadFile calls | bytes read |\n");
-    printf("|---|---|---:|---:|---:|---:|\n");
+    printf("| file | tag | size | ReadTrackInfo µs | reads | bytes | ReadTrackInfoW µs | reads | bytes |\n");
+    printf("|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Sample &sample : kSamples) {
         char path[MAX_PATH];
         snprintf(path, sizeof path, "%s\\%s", directory, sample.file);
@@ -104,24 +136,16 @@ int main()
             continue;
         }
 
+        WCHAR widePath[MAX_PATH];
+        MultiByteToWideChar(CP_ACP, 0, path, -1, widePath, MAX_PATH);
         TrackInfo record;
-        readCalls = 0;
-        bytesRead = 0;
-        int result = ReadTrackInfo(path, &record);
-        const int calls = readCalls;
-        const unsigned long long bytes = bytesRead;
-
-        std::vector<double> times;
-        for (int i = 0; i < kCalls; ++i) {
-            LARGE_INTEGER start, end;
-            QueryPerformanceCounter(&start);
-            ReadTrackInfo(path, &record);
-            QueryPerformanceCounter(&end);
-            times.push_back((double)(end.QuadPart - start.QuadPart) * tick);
-        }
-        std::nth_element(times.begin(), times.begin() + kCalls / 2, times.end());
-        printf("| %s | %s%s | %lu | %.1f | %d | %llu |\n", sample.file, sample.what, result == 1 ? "" : " (no tag!)",
-               attributes.nFileSizeLow, times[kCalls / 2], calls, bytes);
+        TrackInfoW wideRecord;
+        wideRecord.size = sizeof wideRecord;
+        const Cost ansi = measure([&] { return ReadTrackInfo(path, &record); });
+        const Cost wide = measure([&] { return ReadTrackInfoW(widePath, &wideRecord); });
+        printf("| %s | %s | %lu | %.1f%s | %d | %llu | %.1f%s | %d | %llu |\n", sample.file, sample.what,
+               attributes.nFileSizeLow, ansi.medianMicroseconds, ansi.result == 1 ? "" : " (no tag)", ansi.reads,
+               ansi.bytes, wide.medianMicroseconds, wide.result == 1 ? "" : " (no tag!)", wide.reads, wide.bytes);
     }
     return 0;
 }

@@ -1,10 +1,19 @@
 /* ReadTrackInfo: reads the tag of an audio file into the host's TrackInfo record,
  * with the genre named: the ID3v1 trailer when the file ends in one, else its
  * ID3v2, APE, Vorbis comment (FLAC, Ogg) or MP4 tag, texts in the ANSI code page.
- * The export is __stdcall with an undecorated name and returns 1 when a tag was
- * read, else 0 with the record untouched. Each text field is one byte longer than
- * the text it receives; that last byte keeps what the host put there, so a
- * zero-filled record yields six C strings. */
+ * It returns 1 when a tag was read, else 0 with the record untouched. Each text
+ * field is one byte longer than the text it receives; that last byte keeps what
+ * the host put there, so a zero-filled record yields six C strings.
+ *
+ * ReadTrackInfoW: any file name (a wide path, also \\?\ ones), each field from the
+ * first of the file's tags that has it, texts in UTF-16, album artist, track and
+ * disc numbers, and the audio's length, bitrate, rate, channels and codec, into
+ * the host's TrackInfoW. The host sets size to sizeof(TrackInfoW) first; the reader
+ * never writes it. It returns 1 when the file is audio it knows (a tag or the
+ * audio's properties found) with every other field written (empty texts and 0
+ * where the file lacks them), else 0 with the record untouched.
+ *
+ * Both exports are __stdcall with undecorated names. */
 #ifndef READTRACKINFO_H
 #define READTRACKINFO_H
 
@@ -27,11 +36,38 @@ static_assert(sizeof(TrackInfo) == 160, "TrackInfo is the host's fixed 160-byte 
 _Static_assert(sizeof(TrackInfo) == 160, "TrackInfo is the host's fixed 160-byte record");
 #endif
 
+typedef struct TrackInfoW {
+    DWORD size;              /* set by the host to sizeof(TrackInfoW) before the call */
+    WCHAR title[256];
+    WCHAR artist[256];
+    WCHAR album[256];
+    WCHAR albumArtist[256];
+    WCHAR genre[256];
+    WCHAR comment[1024];
+    DWORD year;              /* 0 when absent */
+    DWORD track;             /* 0 when absent */
+    DWORD trackCount;
+    DWORD disc;
+    DWORD discCount;
+    DWORD durationMs;        /* playing time in milliseconds, rounded to the nearest; 0 when unknown */
+    DWORD bitrate;           /* average, kbit/s, rounded to the nearest; 0 when unknown */
+    DWORD sampleRate;        /* Hz; 0 when unknown */
+    DWORD channels;          /* 0 when unknown */
+    WCHAR codec[16];         /* "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", or "" */
+} TrackInfoW;
+
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
+static_assert(sizeof(TrackInfoW) == 4680, "TrackInfoW is 4680 bytes on x86 and x64");
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(TrackInfoW) == 4680, "TrackInfoW is 4680 bytes on x86 and x64");
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 int WINAPI ReadTrackInfo(const char *name, TrackInfo *record);
+int WINAPI ReadTrackInfoW(const WCHAR *name, TrackInfoW *record);
 
 #ifdef __cplusplus
 }

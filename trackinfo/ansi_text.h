@@ -2,8 +2,11 @@
 // long for its field is cut without splitting a character.
 #pragma once
 
-#include "tag_texts.h"
+#include "kept_texts.h"
 
+// The room of each kept text: more characters than any field of the record holds in every
+// encoding, so the part of a longer text that is not kept could never have reached the record.
+const DWORD kTextBytes = 160;
 // Every UTF-16 unit gives at most three bytes (UTF-8), so this holds any kept text converted.
 const DWORD kWideUnits = kTextBytes;
 const DWORD kAnsiBytes = 3 * kWideUnits;

@@ -25,6 +25,7 @@ struct ItemKey {
 const ItemKey kKeys[] = {
     {"TITLE", kTitle}, {"ARTIST", kArtist},   {"ALBUM", kAlbum},
     {"YEAR", kYear},   {"COMMENT", kComment}, {"GENRE", kGenre},
+    {"ALBUM ARTIST", kAlbumArtist}, {"TRACK", kTrack}, {"DISC", kDisc},
 };
 
 // The field of a key compared without case, or kFieldCount for a key the record does not use.
@@ -42,18 +43,19 @@ TagField fieldOf(const BYTE *key, DWORD length)
 
 } // namespace
 
-void readApe(BoundedFile *file, const BYTE *footer, TagTexts *texts)
+void readApe(BoundedFile *file, const BYTE *footer, ULONGLONG end, TagTexts *texts)
 {
     if (memcmp(footer, "APETAGEX", 8) != 0)
         return;
     const DWORD version = littleEndian32(footer + kVersionAt);
     const DWORD tagSize = littleEndian32(footer + kTagSizeAt);
-    if ((version != kVersion1 && version != kVersion2) || tagSize < kApeFooterSize || tagSize > file->size)
+    if ((version != kVersion1 && version != kVersion2) || tagSize < kApeFooterSize || tagSize > end ||
+        end > file->size)
         return;
 
     // The size counts the items and the footer, not the header that may come before them.
-    const ULONGLONG itemsEnd = file->size - kApeFooterSize;
-    ULONGLONG at = file->size - tagSize;
+    const ULONGLONG itemsEnd = end - kApeFooterSize;
+    ULONGLONG at = end - tagSize;
     for (DWORD count = littleEndian32(footer + kItemCountAt); count > 0 && !carriesAll(texts); --count) {
         if (kItemHeaderSize > itemsEnd - at)
             return;
@@ -80,12 +82,8 @@ void readApe(BoundedFile *file, const BYTE *footer, TagTexts *texts)
         if (valueSize > itemsEnd - valueAt)
             return;
         if (field != kFieldCount && (flags & kItemKind) == kTextItem && wants(texts, field)) {
-            const DWORD length = valueSize < kTextBytes ? valueSize : kTextBytes;
-            const BYTE *value = bytesAt(file, valueAt, length);
-            if (!value)
+            if (!keepFileText(file, valueAt, valueSize, texts, field, kUtf8))
                 return;
-            memcpy(textBuffer(texts, field), value, length);
-            keepText(texts, field, kUtf8, length);
         }
         at = valueAt + valueSize;
     }

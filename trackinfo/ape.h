@@ -3,9 +3,10 @@
 #pragma once
 
 #include "bounded_file.h"
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 const DWORD kApeFooterSize = 32;
 
-// Keeps the tag's texts when footer, the file's last kApeFooterSize bytes, is an APE footer.
-void readApe(BoundedFile *file, const BYTE *footer, TagTexts *texts);
+// Keeps the tag's texts when footer, the kApeFooterSize bytes that end at `end` (the file's
+// end, or where an ID3v1 trailer begins), is an APE footer.
+void readApe(BoundedFile *file, const BYTE *footer, ULONGLONG end, TagTexts *texts);

@@ -32,15 +32,17 @@ void readFlac(BoundedFile *file, ULONGLONG at, TagTexts *texts)
         const BOOL last = (header[0] & kLastBlock) != 0;
         const ULONGLONG length = bigEndian24(header + 1);
         const ULONGLONG data = block + kBlockHeaderSize;
-        if (type == kInvalidBlock || !inFile(file, data, length))
+        if (type == kInvalidBlock)
             return;
         if (type == kVorbisCommentBlock) {
-            FileRange range = {file, data, data + length};
+            // Some writers declare the block shorter than the comments it holds; as careful
+            // readers do, the comments are read as far as they are well formed in the file.
+            FileRange range = {file, data, file->size};
             ByteSource source = rangeSource(&range);
             readVorbisComment(&source, texts);
             return;
         }
-        if (last)
+        if (last || !inFile(file, data, length))
             return;
         block = data + length;
     }

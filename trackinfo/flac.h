@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bounded_file.h"
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 // Keeps the comment's texts when a FLAC stream begins at `at`.
 void readFlac(BoundedFile *file, ULONGLONG at, TagTexts *texts);

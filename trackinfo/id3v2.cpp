@@ -38,7 +38,8 @@ struct FrameName {
 
 const FrameName kFrames[] = {
     {kTitle, "TT2", "TIT2"}, {kArtist, "TP1", "TPE1"}, {kAlbum, "TAL", "TALB"},   {kYear, "TYE", "TYER"},
-    {kYear, "", "TDRC"},     {kComment, "COM", "COMM"}, {kGenre, "TCO", "TCON"},
+    {kYear, "", "TDRC"},     {kComment, "COM", "COMM"}, {kGenre, "TCO", "TCON"},   {kAlbumArtist, "TP2", "TPE2"},
+    {kTrack, "TRK", "TRCK"}, {kDisc, "TPA", "TPOS"},
 };
 
 // The tag's bytes in order from at up to end in the file, and no more than left of them, with
@@ -149,11 +150,26 @@ TagField fieldOf(const BYTE *id, int idLength)
     return kFieldCount;
 }
 
+BOOL isFrameId(const BYTE *bytes)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!isFrameIdCharacter(bytes[i]))
+            return FALSE;
+    return TRUE;
+}
+
 BOOL skipExtendedHeader(TagStream *tag, BYTE version)
 {
+    // Some taggers set the flag without writing the header, and the first frame follows at
+    // once. A frame ID is never the size of a real extended header (6 or 10 in 2.3, a small
+    // syncsafe number in 2.4), so such bytes are read as the frame they are.
+    TagStream peek = *tag;
     BYTE size[4];
-    if (!readBytes(tag, size, sizeof size))
+    if (!readBytes(&peek, size, sizeof size))
         return FALSE;
+    if (isFrameId(size))
+        return TRUE;
+    *tag = peek;
     // 2.3 counts the bytes after the size; 2.4 counts the whole header, itself included.
     if (version == 3)
         return skipBytes(tag, bigEndian32(size));
@@ -193,10 +209,24 @@ BOOL keepFrameText(TagStream *frame, TagTexts *texts, TagField field)
             return TRUE;
     }
     DWORD got;
-    if (!readUpTo(frame, textBuffer(texts, field), kTextBytes, &got))
+    if (!readUpTo(frame, textBuffer(texts, field), textRoom(texts, field), &got))
         return FALSE;
     keepText(texts, field, (TextEncoding)encoding, got);
     return TRUE;
+}
+
+// Whether a frame of this size, its header behind the stream, ends where the tag does, or
+// where its padding or another frame begins. Only for tags whose sizes count file bytes.
+BOOL landsOnAFrame(const TagStream *tag, ULONGLONG size)
+{
+    if (tag->unsynchronised || size > tag->end - tag->at)
+        return FALSE;
+    const ULONGLONG next = tag->at + size;
+    if (next == tag->end)
+        return TRUE;
+    const ULONGLONG room = tag->end - next;
+    const BYTE *bytes = bytesAt(tag->file, next, room < 4 ? (DWORD)room : 4);
+    return bytes && (bytes[0] == 0 || (room >= 4 && isFrameId(bytes)));
 }
 
 struct FrameHeader {
@@ -219,9 +249,13 @@ BOOL readFrameHeader(TagStream *tag, BYTE version, FrameHeader *header)
             return FALSE;
 
     const BYTE *size = bytes + idLength;
-    // Some 2.4 writers put plain sizes where syncsafe ones belong; a byte with its top bit set
-    // shows such a size.
+    // Some 2.4 writers (iTunes among them) put plain sizes where syncsafe ones belong; a byte
+    // with its top bit set shows such a size, and so does a syncsafe size that lands on no
+    // frame where the plain one does.
     header->size = version == 2 ? bigEndian24(size) : version == 4 && isSyncsafe(size) ? syncsafe(size) : bigEndian32(size);
+    if (version == 4 && header->size != bigEndian32(size) && !landsOnAFrame(tag, header->size) &&
+        landsOnAFrame(tag, bigEndian32(size)))
+        header->size = bigEndian32(size);
     header->format = flagLength ? bytes[idLength + sizeLength + 1] : 0;
     header->field = fieldOf(bytes, idLength);
     return TRUE;
@@ -283,25 +317,25 @@ void readFrames(TagStream *tag, BYTE version, BYTE tagFlags, TagTexts *texts)
 
 } // namespace
 
-ULONGLONG readId3v2(BoundedFile *file, TagTexts *texts)
+ULONGLONG readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts)
 {
-    const BYTE *header = bytesAt(file, 0, kHeaderSize);
+    const BYTE *header = bytesAt(file, at, kHeaderSize);
     if (!header || memcmp(header, "ID3", 3) != 0 || !isSyncsafe(header + 6))
-        return 0;
+        return at;
     const BYTE version = header[3];
     const BYTE flags = header[5];
     if (version < 2 || version > 4 || header[4] == 0xFF)
-        return 0;
+        return at;
 
     const ULONGLONG size = syncsafe(header + 6);
-    const ULONGLONG tagEnd = kHeaderSize + size;
+    const ULONGLONG tagEnd = at + kHeaderSize + size;
     const ULONGLONG afterTag = tagEnd + (version == 4 && (flags & kFooterPresent) ? kFooterSize : 0);
-    if (version == 2 && (flags & kExtendedHeader))
+    if (!texts || (version == 2 && (flags & kExtendedHeader)))
         return afterTag;
 
     TagStream tag;
     tag.file = file;
-    tag.at = kHeaderSize;
+    tag.at = at + kHeaderSize;
     tag.end = tagEnd < file->size ? tagEnd : file->size;
     tag.left = kNoLimit;
     // From 2.4 on each frame says whether it is unsynchronised, and its size counts file bytes.

@@ -2,8 +2,9 @@
 #pragma once
 
 #include "bounded_file.h"
-#include "tag_texts.h"
+#include "kept_texts.h"
 
-// Keeps the texts of the tag the file begins with, if any, and answers where the bytes after
-// the tag begin (0 when the file does not begin with a tag of these versions).
-ULONGLONG readId3v2(BoundedFile *file, TagTexts *texts);
+// Keeps the texts of the tag that begins at `at`, if any, and answers where the bytes after
+// the tag begin (`at` when no tag of these versions begins there). With no texts it only
+// answers where the tag ends.
+ULONGLONG readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts);

@@ -18,6 +18,8 @@ const DWORD kFullBoxBytes = 4;
 const DWORD kDataHeaderBytes = 8;
 const DWORD kUtf8Data = 1;
 const DWORD kGenreNumberBytes = 2;
+// trkn and disk: two reserved bytes, the number, the count, and in trkn two more reserved bytes.
+const DWORD kPairBytes = 6;
 
 struct Box {
     ULONGLONG content;
@@ -35,7 +37,8 @@ struct ItemName {
 const ItemName kItems[] = {
     {{0xA9, 'n', 'a', 'm'}, kTitle}, {{0xA9, 'A', 'R', 'T'}, kArtist},  {{0xA9, 'a', 'l', 'b'}, kAlbum},
     {{0xA9, 'd', 'a', 'y'}, kYear},  {{0xA9, 'c', 'm', 't'}, kComment}, {{0xA9, 'g', 'e', 'n'}, kGenre},
-    {{'g', 'n', 'r', 'e'}, kGenre},
+    {{'g', 'n', 'r', 'e'}, kGenre},  {{'a', 'A', 'R', 'T'}, kAlbumArtist}, {{'t', 'r', 'k', 'n'}, kTrack},
+    {{'d', 'i', 's', 'k'}, kDisc},
 };
 
 // The box at `at` within [at, parentEnd): where its content begins and where it ends. FALSE
@@ -106,14 +109,15 @@ void keepItem(BoundedFile *file, const Box &item, const ItemName &name, TagTexts
             texts->genreCode = number - 1 > 255 ? 255 : (int)(number - 1);
         return;
     }
+    if (name.field == kTrack || name.field == kDisc) {
+        const BYTE *value = valueSize >= kPairBytes ? bytesAt(file, valueAt, kPairBytes) : NULL;
+        if (value)
+            keepNumberPair(texts, name.field, (DWORD)value[2] << 8 | value[3], (DWORD)value[4] << 8 | value[5]);
+        return;
+    }
     if (kind != kUtf8Data)
         return;
-    const DWORD length = valueSize < kTextBytes ? (DWORD)valueSize : kTextBytes;
-    const BYTE *value = bytesAt(file, valueAt, length);
-    if (!value)
-        return;
-    memcpy(textBuffer(texts, name.field), value, length);
-    keepText(texts, name.field, kUtf8, length);
+    keepFileText(file, valueAt, valueSize, texts, name.field, kUtf8);
 }
 
 } // namespace

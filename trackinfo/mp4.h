@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bounded_file.h"
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 // Keeps the items' texts when an MP4 file, its first box an ftyp, begins at `at`.
 void readMp4(BoundedFile *file, ULONGLONG at, TagTexts *texts);

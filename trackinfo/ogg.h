@@ -2,7 +2,7 @@
 #pragma once
 
 #include "bounded_file.h"
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 // Keeps the comment's texts when an Ogg stream of either codec begins at `at`.
 void readOgg(BoundedFile *file, ULONGLONG at, TagTexts *texts);

@@ -8,10 +8,6 @@
 
 #include <string.h>
 
-namespace {
-
-// The trailer is the last kTagSize bytes, or as many as a shorter file has; the APE footer,
-// when there is one, is its end.
 BOOL readTrailer(BoundedFile *file, BYTE *trailer, DWORD *length)
 {
     *length = file->size < kTagSize ? (DWORD)file->size : kTagSize;
@@ -21,8 +17,6 @@ BOOL readTrailer(BoundedFile *file, BYTE *trailer, DWORD *length)
     memcpy(trailer, bytes, *length);
     return TRUE;
 }
-
-} // namespace
 
 TagFound findTag(HANDLE handle, TagScratch *scratch)
 {
@@ -35,10 +29,12 @@ TagFound findTag(HANDLE handle, TagScratch *scratch)
 
     // A tag that gives none of the fields counts as no tag, so the next one is tried.
     TagTexts *texts = &scratch->texts;
-    clearTexts(texts);
-    const ULONGLONG streamAt = readId3v2(&file, texts);
+    clearTexts(texts, kAnsiFields);
+    for (int field = kTitle; field <= kGenre; ++field)
+        giveRoom(texts, (TagField)field, scratch->room[field], kTextBytes);
+    const ULONGLONG streamAt = readId3v2(&file, 0, texts);
     if (!carriesAny(texts) && trailerLength >= kApeFooterSize)
-        readApe(&file, scratch->trailer + trailerLength - kApeFooterSize, texts);
+        readApe(&file, scratch->trailer + trailerLength - kApeFooterSize, file.size, texts);
     if (!carriesAny(texts))
         readFlac(&file, streamAt, texts);
     if (!carriesAny(texts))

@@ -2,16 +2,22 @@
 // first of ID3v2, APE, and the Vorbis comments or MP4 items of the stream the file holds.
 #pragma once
 
+#include "ansi_text.h"
 #include "bounded_file.h"
-#include "tag_record.h"
-#include "tag_texts.h"
+#include "id3v1.h"
+#include "kept_texts.h"
 
 // Everything one call reads and keeps; it lives in the call's one scratch block.
 struct TagScratch {
     BYTE window[kWindowSize];
     BYTE trailer[kTagSize];
     TagTexts texts;
+    BYTE room[kGenre + 1][kTextBytes];
 };
+
+// The trailer is the last kTagSize bytes, or as many as a shorter file has; FALSE when they
+// cannot be read.
+BOOL readTrailer(BoundedFile *file, BYTE *trailer, DWORD *length);
 
 enum TagFound { kNoTag, kId3v1Trailer, kTextsOfATag };
 

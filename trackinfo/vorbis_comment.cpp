@@ -7,15 +7,30 @@ namespace {
 struct CommentName {
     const char *name;
     TagField field;
+    BOOL description;
 };
 
-// Taggers write the comment under either name; the first of them counts.
+// Taggers write the comment under either name: COMMENT wins where the caller prefers it,
+// else the first of them counts.
 const CommentName kNames[] = {
-    {"TITLE", kTitle}, {"ARTIST", kArtist},   {"ALBUM", kAlbum},         {"DATE", kYear},
-    {"GENRE", kGenre}, {"COMMENT", kComment}, {"DESCRIPTION", kComment},
+    {"TITLE", kTitle, FALSE},
+    {"ARTIST", kArtist, FALSE},
+    {"ALBUM", kAlbum, FALSE},
+    {"DATE", kYear, FALSE},
+    {"GENRE", kGenre, FALSE},
+    {"COMMENT", kComment, FALSE},
+    {"DESCRIPTION", kComment, TRUE},
+    {"ALBUMARTIST", kAlbumArtist, FALSE},
+    {"ALBUM ARTIST", kAlbumArtist, FALSE},
+    {"TRACKNUMBER", kTrack, FALSE},
+    {"TRACKTOTAL", kTrackCount, FALSE},
+    {"TOTALTRACKS", kTrackCount, FALSE},
+    {"DISCNUMBER", kDisc, FALSE},
+    {"DISCTOTAL", kDiscCount, FALSE},
+    {"TOTALDISCS", kDiscCount, FALSE},
 };
 // Enough of a comment to hold the longest name and its '='.
-const DWORD kNameBytes = sizeof "DESCRIPTION";
+const DWORD kNameBytes = sizeof "ALBUM ARTIST";
 
 // The name the comment's head begins with, followed by '=', compared without case.
 const CommentName *nameOf(const BYTE *head, DWORD length, DWORD *valueAt)
@@ -41,6 +56,7 @@ void readVorbisComment(ByteSource *source, TagTexts *texts)
         return;
     if (!source->read(source->state, number, sizeof number))
         return;
+    BOOL commentFromDescription = FALSE;
     for (DWORD count = littleEndian32(number); count > 0 && !carriesAll(texts); --count) {
         if (!source->read(source->state, number, sizeof number))
             return;
@@ -52,6 +68,10 @@ void readVorbisComment(ByteSource *source, TagTexts *texts)
 
         DWORD valueAt = 0;
         const CommentName *name = nameOf(head, headLength, &valueAt);
+        const BOOL replacesDescription = name && name->field == kComment && !name->description &&
+                                         commentFromDescription && texts->commentBeforeDescription;
+        if (replacesDescription)
+            dropText(texts, kComment);
         if (!name || !wants(texts, name->field)) {
             if (!source->skip(source->state, length - headLength))
                 return;
@@ -64,13 +84,15 @@ void readVorbisComment(ByteSource *source, TagTexts *texts)
         for (DWORD i = 0; i < kept; ++i)
             text[i] = head[valueAt + i];
         DWORD more = length - headLength;
-        if (more > kTextBytes - kept)
-            more = kTextBytes - kept;
+        if (more > textRoom(texts, name->field) - kept)
+            more = textRoom(texts, name->field) - kept;
         if (!source->read(source->state, text + kept, more) ||
             !source->skip(source->state, length - headLength - more)) {
             dropText(texts, name->field);
             return;
         }
         keepText(texts, name->field, kUtf8, kept + more);
+        if (name->field == kComment)
+            commentFromDescription = name->description;
     }
 }

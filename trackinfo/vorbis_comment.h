@@ -3,7 +3,7 @@
 #pragma once
 
 #include "byte_source.h"
-#include "tag_texts.h"
+#include "kept_texts.h"
 
 // Keeps the first value of each name the record takes, from the comment's start on.
 void readVorbisComment(ByteSource *source, TagTexts *texts);

@@ -90,12 +90,24 @@ struct Id3v1 {
     unsigned char genre;
 };
 
+/* A wide text equal to an ASCII one. */
+static int sameText(const WCHAR *wide, const char *ascii)
+{
+    while (*ascii && *wide == (WCHAR)*ascii) {
+        ++wide;
+        ++ascii;
+    }
+    return *wide == 0 && *ascii == 0;
+}
+
 static void useTrackInfo(void)
 {
     static const char name[] = "consumer-track.mp3";
     static const struct Id3v1 tag = {{'T', 'A', 'G'}, "Every Way In", "The Consumers", "Release", {'2', '0', '2', '6'},
                                      "", 17};
+    static const WCHAR wideName[] = L"consumer-track.mp3";
     static TrackInfo record;
+    static TrackInfoW wideRecord;
     DWORD written = 0;
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
 
@@ -108,6 +120,12 @@ static void useTrackInfo(void)
     check(strcmp(record.year, "2026") == 0, "the year");
     check(strcmp(record.genre, "Rock") == 0, "genre 17 by its name");
     check(ReadTrackInfo(NULL, &record) == 0, "ReadTrackInfo without a name");
+    wideRecord.size = sizeof wideRecord;
+    check(ReadTrackInfoW(wideName, &wideRecord) == 1, "ReadTrackInfoW reads the tag");
+    check(sameText(wideRecord.title, "Every Way In"), "the wide title");
+    check(wideRecord.year == 2026, "the year as a number");
+    check(sameText(wideRecord.genre, "Rock"), "the wide genre");
+    check(wideRecord.size == sizeof wideRecord, "the size kept");
     DeleteFileA(name);
 }
 

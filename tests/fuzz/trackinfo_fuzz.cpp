@@ -1,7 +1,7 @@
-// ReadTrackInfo over a real file whose contents (and so whose size) are the fuzzer's input,
-// through the native doubles, under one of three ANSI code pages chosen by the input's size:
-// Western (1252), a double-byte one and UTF-8. The seeds hold one file of each tag format.
-// Every run checks:
+// ReadTrackInfo and ReadTrackInfoW over a real file whose contents (and so whose size) are the
+// fuzzer's input, through the native doubles, under one of three ANSI code pages chosen by the
+// input's size: Western (1252), a double-byte one and UTF-8. The seeds hold one file of each
+// tag format and of each container. Every run checks of ReadTrackInfo:
 // - a file ending in an ID3v1 trailer gives 1 and exactly the trailer's record;
 // - any other 1 comes from a file that begins with ID3v2, FLAC, Ogg or MP4 or ends in an APE
 //   footer, and its record has whole texts in the code page, each ending in a zero byte or
@@ -10,6 +10,9 @@
 // - a 0 leaves the record untouched;
 // - the file and the scratch block are given back, no read asks past the file's end, and no
 //   call reads more than its budget.
+// and of ReadTrackInfoW, the same for its call, and:
+// - a 0 leaves the record untouched; a 1 leaves its size, writes every text with a zero and
+//   zeros after it, and names a codec of the list or none.
 #include "trackinfo/genre_names.h"
 #include "codepages_double.h"
 #include "files_double.h"
@@ -179,6 +182,85 @@ void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uin
             fail("record byte %zu: expected %02X, got %02X (genre code %d)", i, expected[i], record[i], trailer[127]);
 }
 
+
+const char *const kCodecs[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM"};
+
+void checkReleased(const char *exportName, size_t size)
+{
+    if (doubles::liveFileHandles() != 0 || doubles::liveGlobalBlocks() != 0 || doubles::heldGlobalLocks() != 0)
+        fail("%s: expected nothing held after the call, got %d files, %d blocks, %d locks", exportName,
+             doubles::liveFileHandles(), doubles::liveGlobalBlocks(), doubles::heldGlobalLocks());
+    if (doubles::callsOnReleasedObjects() != 0)
+        fail("%s: a call reached a closed handle or a freed block", exportName);
+    if (doubles::readsPastTheEnd() != 0)
+        fail("%s: expected no read past the end of a file of %zu bytes, got %d", exportName, size,
+             doubles::readsPastTheEnd());
+    if (doubles::bytesDelivered() > kReadBudget)
+        fail("%s: expected at most %llu bytes read, got %llu", exportName, (unsigned long long)kReadBudget,
+             (unsigned long long)doubles::bytesDelivered());
+}
+
+template <size_t N>
+void checkWideText(const char *name, const WCHAR (&field)[N])
+{
+    size_t length = 0;
+    while (length < N && field[length] != 0)
+        ++length;
+    if (length == N)
+        fail("ReadTrackInfoW: expected %s to end with a zero", name);
+    for (size_t i = length; i < N; ++i)
+        if (field[i] != 0)
+            fail("ReadTrackInfoW: expected zeros after %s's text, got unit %zu = %04X", name, i, field[i]);
+}
+
+void checkWideRecord(const uint8_t *before, const TrackInfoW &record, int result, size_t size)
+{
+    if (result != 0 && result != 1)
+        fail("ReadTrackInfoW: expected 0 or 1, got %d for a file of %zu bytes", result, size);
+    checkReleased("ReadTrackInfoW", size);
+    if (result == 0) {
+        if (memcmp(before, &record, sizeof record) != 0)
+            fail("ReadTrackInfoW: expected the record untouched on 0");
+        return;
+    }
+    if (record.size != sizeof record)
+        fail("ReadTrackInfoW: expected the size kept, got %u", record.size);
+    checkWideText("title", record.title);
+    checkWideText("artist", record.artist);
+    checkWideText("album", record.album);
+    checkWideText("albumArtist", record.albumArtist);
+    checkWideText("genre", record.genre);
+    checkWideText("comment", record.comment);
+    checkWideText("codec", record.codec);
+    for (const char *codec : kCodecs) {
+        size_t i = 0;
+        while (codec[i] && record.codec[i] == (WCHAR)codec[i])
+            ++i;
+        if (!codec[i] && record.codec[i] == 0)
+            return;
+    }
+    fail("ReadTrackInfoW: expected a codec of the list or none");
+}
+
+void readWide(size_t size)
+{
+    doubles::resetPlatform();
+    const UINT codePage = codePageFor(size);
+    if (codePage == kDoubleByte)
+        doubles::defineDoubleByteCodePage(kDoubleByte, doubleByteCharacters);
+    doubles::useAnsiCodePage(codePage);
+
+    TrackInfoW record;
+    uint8_t *bytes = reinterpret_cast<uint8_t *>(&record);
+    for (size_t i = 0; i < sizeof record; ++i)
+        bytes[i] = (uint8_t)(0x3C ^ (i * 13) ^ size);
+    record.size = sizeof record;
+    std::vector<uint8_t> before(bytes, bytes + sizeof record);
+    std::vector<WCHAR> name(filePath.begin(), filePath.end());
+    name.push_back(0);
+    checkWideRecord(before.data(), record, ReadTrackInfoW(name.data(), &record), size);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -195,9 +277,10 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+namespace {
+
+void readAnsi(const uint8_t *data, size_t size)
 {
-    writeInput(data, size);
     doubles::resetPlatform();
     const UINT codePage = codePageFor(size);
     if (codePage == kDoubleByte)
@@ -211,30 +294,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     if (result != 0 && result != 1)
         fail("expected 0 or 1, got %d for a file of %zu bytes", result, size);
-    if (doubles::liveFileHandles() != 0 || doubles::liveGlobalBlocks() != 0 || doubles::heldGlobalLocks() != 0)
-        fail("expected nothing held after the call, got %d files, %d blocks, %d locks", doubles::liveFileHandles(),
-             doubles::liveGlobalBlocks(), doubles::heldGlobalLocks());
-    if (doubles::callsOnReleasedObjects() != 0)
-        fail("a call reached a closed handle or a freed block");
-    if (doubles::readsPastTheEnd() != 0)
-        fail("expected no read past the end of a file of %zu bytes, got %d", size, doubles::readsPastTheEnd());
-    if (doubles::bytesDelivered() > kReadBudget)
-        fail("expected at most %llu bytes read, got %llu", (unsigned long long)kReadBudget,
-             (unsigned long long)doubles::bytesDelivered());
+    checkReleased("ReadTrackInfo", size);
 
     const uint8_t *trailer = size >= kTag ? data + size - kTag : nullptr;
     if (trailer && memcmp(trailer, "TAG", 3) == 0) {
         if (result != 1)
             fail("expected 1 for a file that ends in a trailer, got %d (%zu bytes)", result, size);
         checkTrailerRecord(trailer, before, record);
-        return 0;
+        return;
     }
     if (result == 0) {
         for (size_t i = 0; i < kRecord; ++i)
             if (record[i] != before[i])
                 fail("expected the record untouched on 0, got byte %zu changed from %02X to %02X", i, before[i],
                      record[i]);
-        return 0;
+        return;
     }
     if (!carriesAnotherTag(data, size))
         fail("expected 0 for a file of %zu bytes that carries no tag, got 1", size);
@@ -246,5 +320,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         checkTextField(codePage, field, record, before);
     }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    writeInput(data, size);
+    readAnsi(data, size);
+    readWide(size);
     return 0;
 }

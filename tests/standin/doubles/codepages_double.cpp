@@ -1,4 +1,4 @@
-// Each conversion answers as the platform does for the cases the reader meets: the length
+// Each conversion answers as the platform does for the cases the reader meets, both ways: the length
 // wanted when no buffer is given, 0 for a buffer too small, an unknown code page or flags the
 // code page refuses, U+FFFD for malformed UTF-8, and the default character for anything a
 // code page lacks, one per UTF-16 unit.
@@ -124,6 +124,39 @@ std::vector<WCHAR> decodeUtf8(const BYTE *bytes, int length)
     return wide;
 }
 
+std::vector<WCHAR> decodeWestern(const BYTE *bytes, int length)
+{
+    std::vector<WCHAR> wide;
+    for (int i = 0; i < length; ++i)
+        wide.push_back(bytes[i] >= 0x80 && bytes[i] <= 0x9F ? kWestern80To9F[bytes[i] - 0x80] : bytes[i]);
+    return wide;
+}
+
+// A lead byte and its trail byte give their character; a pair the code page lacks gives '?'.
+std::vector<WCHAR> decodeDoubleByte(const BYTE *bytes, int length)
+{
+    std::vector<WCHAR> wide;
+    for (int i = 0; i < length; ++i) {
+        if (!leadBytes[bytes[i]] || i + 1 == length) {
+            std::string one(1, (char)bytes[i]);
+            WCHAR found = bytes[i] < 0x80 ? bytes[i] : (WCHAR)'?';
+            for (const auto &character : doubleByteCharacters)
+                if (character.second == one)
+                    found = character.first;
+            wide.push_back(found);
+            continue;
+        }
+        std::string two{(char)bytes[i], (char)bytes[i + 1]};
+        WCHAR found = '?';
+        for (const auto &character : doubleByteCharacters)
+            if (character.second == two)
+                found = character.first;
+        wide.push_back(found);
+        ++i;
+    }
+    return wide;
+}
+
 } // namespace
 
 void useAnsiCodePage(UINT codePage)
@@ -164,11 +197,14 @@ extern "C" int WINAPI MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR mul
 {
     recordCall("MultiByteToWideChar", {codePage, flags, arg(multiByte), (uint64_t)(int64_t)multiByteLength, arg(wide),
                                        (uint64_t)(int64_t)wideLength});
-    if (lastCallFails() || resolve(codePage) != CP_UTF8 || flags != 0 || !multiByte || multiByteLength == 0 ||
-        wideLength < 0)
+    const UINT page = resolve(codePage);
+    const bool known = page == CP_UTF8 || page == kWesternCodePage || (page == doubleByteCodePage && page != 0);
+    if (lastCallFails() || !known || flags != 0 || !multiByte || multiByteLength == 0 || wideLength < 0)
         return 0;
     int length = multiByteLength < 0 ? (int)strlen(multiByte) + 1 : multiByteLength;
-    std::vector<WCHAR> decoded = decodeUtf8((const BYTE *)multiByte, length);
+    std::vector<WCHAR> decoded = page == CP_UTF8             ? decodeUtf8((const BYTE *)multiByte, length)
+                                 : page == kWesternCodePage ? decodeWestern((const BYTE *)multiByte, length)
+                                                            : decodeDoubleByte((const BYTE *)multiByte, length);
     if (wideLength == 0)
         return (int)decoded.size();
     if ((int)decoded.size() > wideLength)

@@ -140,13 +140,42 @@ int heldGlobalLocks()
 
 using namespace doubles;
 
-extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
-                                     DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile)
+namespace {
+
+// The UTF-8 name the file system knows a wide name by; lone surrogates, which no file here
+// is named with, give an empty name.
+std::string utf8Name(const uint16_t *name)
 {
-    recordCall("CreateFileA", {arg(name), access, shareMode, arg(security), disposition, flagsAndAttributes,
-                               arg(templateFile)});
-    if (lastCallFails())
-        return INVALID_HANDLE_VALUE;
+    std::string out;
+    for (size_t i = 0; name[i]; ++i) {
+        uint32_t point = name[i];
+        if (point >= 0xD800 && point <= 0xDBFF && name[i + 1] >= 0xDC00 && name[i + 1] <= 0xDFFF) {
+            point = 0x10000 + ((point - 0xD800) << 10) + (name[i + 1] - 0xDC00);
+            ++i;
+        } else if (point >= 0xD800 && point <= 0xDFFF) {
+            return std::string();
+        }
+        if (point < 0x80) {
+            out += (char)point;
+        } else if (point < 0x800) {
+            out += (char)(0xC0 | (point >> 6));
+            out += (char)(0x80 | (point & 0x3F));
+        } else if (point < 0x10000) {
+            out += (char)(0xE0 | (point >> 12));
+            out += (char)(0x80 | ((point >> 6) & 0x3F));
+            out += (char)(0x80 | (point & 0x3F));
+        } else {
+            out += (char)(0xF0 | (point >> 18));
+            out += (char)(0x80 | ((point >> 12) & 0x3F));
+            out += (char)(0x80 | ((point >> 6) & 0x3F));
+            out += (char)(0x80 | (point & 0x3F));
+        }
+    }
+    return out;
+}
+
+HANDLE openFile(LPCSTR name, DWORD access, DWORD shareMode, DWORD disposition)
+{
     // Only what the reader asks for is played: reading an existing file.
     if (!name || access != GENERIC_READ || disposition != OPEN_EXISTING)
         return INVALID_HANDLE_VALUE;
@@ -167,6 +196,30 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode,
     HANDLE file = newHandle();
     openFiles[file] = descriptor;
     return file;
+}
+
+} // namespace
+
+extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode, LPSECURITY_ATTRIBUTES security,
+                                     DWORD disposition, DWORD flagsAndAttributes, HANDLE templateFile)
+{
+    recordCall("CreateFileA", {arg(name), access, shareMode, arg(security), disposition, flagsAndAttributes,
+                               arg(templateFile)});
+    if (lastCallFails())
+        return INVALID_HANDLE_VALUE;
+    return openFile(name, access, shareMode, disposition);
+}
+
+extern "C" HANDLE WINAPI CreateFileW(const uint16_t *name, DWORD access, DWORD shareMode,
+                                     LPSECURITY_ATTRIBUTES security, DWORD disposition, DWORD flagsAndAttributes,
+                                     HANDLE templateFile)
+{
+    recordCall("CreateFileW", {arg(name), access, shareMode, arg(security), disposition, flagsAndAttributes,
+                               arg(templateFile)});
+    if (lastCallFails() || !name)
+        return INVALID_HANDLE_VALUE;
+    const std::string utf8 = utf8Name(name);
+    return utf8.empty() ? INVALID_HANDLE_VALUE : openFile(utf8.c_str(), access, shareMode, disposition);
 }
 
 extern "C" BOOL WINAPI SetFilePointerEx(HANDLE file, LARGE_INTEGER distance, PLARGE_INTEGER newPosition, DWORD method)

@@ -1,5 +1,6 @@
 // Every platform call the tag reader makes fails in turn (on every call, and on the first
-// only) for files of each kind, the ID3v1 trailer and every other tag. A failure it examines gives 0 with the record untouched;
+// only) for files of each kind, the ID3v1 trailer and every other tag, through both exports.
+// A failure it examines gives 0 with the record untouched;
 // any other leaves the result and record of the run without the fault. Either way the
 // file it opened is closed once and the block it took is unlocked and freed once.
 #include "reliability.h"
@@ -23,11 +24,11 @@
 
 namespace {
 
-const char *const kOperations[] = {"GlobalAlloc", "GlobalLock",          "CreateFileA",        "SetFilePointerEx",
-                                   "ReadFile",    "MultiByteToWideChar", "WideCharToMultiByte", "CloseHandle",
-                                   "GlobalUnlock", "GlobalFree"};
+const char *const kOperations[] = {"GlobalAlloc",         "GlobalLock",          "CreateFileA", "CreateFileW",
+                                   "SetFilePointerEx",    "ReadFile",            "MultiByteToWideChar",
+                                   "WideCharToMultiByte", "CloseHandle",         "GlobalUnlock", "GlobalFree"};
 // The reader gives 0 when one of these fails; it does not look at the others.
-const char *const kExamined[] = {"GlobalAlloc", "GlobalLock",          "CreateFileA",
+const char *const kExamined[] = {"GlobalAlloc", "GlobalLock",          "CreateFileA",        "CreateFileW",
                                  "SetFilePointerEx", "ReadFile", "MultiByteToWideChar", "WideCharToMultiByte"};
 const int kModes[] = {doubles::kEveryCall, 1};
 
@@ -75,6 +76,11 @@ const FileKind kFiles[] = {
     {"Ogg Vorbis", true,
      tags::oggStream(1, {tags::vorbisIdentification(), tags::vorbisCommentPacket(tags::vorbisComment({"TITLE=Title"}))})},
     {"MP4", true, tags::mp4(tags::textItem(tags::kName, "Title"))},
+    {"WAV", true, tags::wav(tags::join({tags::riffChunk("id3 ", tags::id3v2(3, tags::textFrame(3, "TIT2", "T"))),
+                                        tags::infoList({{"IART", "Artist"}})}))},
+    {"ID3v2, APE and trailer", true,
+     tags::join({tags::id3v2(3, tags::textFrame(3, "TIT2", "T")), tags::audio(),
+                 tags::apeTag(tags::apeItem("Artist", "A"), 1), tagged(0)})},
 };
 
 struct Outcome {
@@ -124,17 +130,27 @@ protected:
         return count;
     }
 
-    Outcome run(const char *failing, int times)
+    Outcome run(const char *failing, int times, bool wide)
     {
         doubles::resetPlatform();
         if (failing)
             doubles::failOperation(failing, times);
-        TrackInfo record;
-        memset(&record, kUntouched, sizeof record);
         Outcome outcome;
-        outcome.result = ReadTrackInfo(path.c_str(), &record);
-        const BYTE *bytes = reinterpret_cast<const BYTE *>(&record);
-        outcome.record.assign(bytes, bytes + sizeof record);
+        if (wide) {
+            TrackInfoW record;
+            memset(&record, kUntouched, sizeof record);
+            record.size = sizeof record;
+            const std::vector<WCHAR> name(path.begin(), path.end() + 1);
+            outcome.result = ReadTrackInfoW(name.data(), &record);
+            const BYTE *bytes = reinterpret_cast<const BYTE *>(&record);
+            outcome.record.assign(bytes, bytes + sizeof record);
+        } else {
+            TrackInfo record;
+            memset(&record, kUntouched, sizeof record);
+            outcome.result = ReadTrackInfo(path.c_str(), &record);
+            const BYTE *bytes = reinterpret_cast<const BYTE *>(&record);
+            outcome.record.assign(bytes, bytes + sizeof record);
+        }
         outcome.operations = reliability::operations();
 
         // The handles are not logged as results, so they are taken from the calls that use them.
@@ -165,28 +181,34 @@ int TrackInfoFaultTest::reached = 0;
 
 TEST_P(TrackInfoFaultTest, EachFailingCallGivesZeroOrIsIgnoredAndEverythingIsGivenBack)
 {
-    const Outcome baseline = run(nullptr, 0);
-    for (const char *operation : kOperations) {
-        for (int times : kModes) {
-            SCOPED_TRACE(std::string(GetParam().name) + ", " + operation + " failing " +
-                         (times == doubles::kEveryCall ? "on every call" : "once"));
-            ++injected;
-            const Outcome got = run(operation, times);
-            const bool reachesIt = std::find(baseline.operations.begin(), baseline.operations.end(), operation) !=
-                                   baseline.operations.end();
-            reached += reachesIt;
-            const bool isExamined =
-                std::find_if(std::begin(kExamined), std::end(kExamined), [&](const char *name) {
-                    return std::string(name) == operation;
-                }) != std::end(kExamined);
-            if (reachesIt && isExamined) {
-                EXPECT_EQ(got.result, 0);
-                EXPECT_EQ(got.record, Bytes(sizeof(TrackInfo), kUntouched)) << "a 0 leaves the record untouched";
-                continue;
+    for (bool wide : {false, true}) {
+        const Outcome baseline = run(nullptr, 0, wide);
+        for (const char *operation : kOperations) {
+            for (int times : kModes) {
+                SCOPED_TRACE(std::string(GetParam().name) + ", " + operation + " failing " +
+                             (times == doubles::kEveryCall ? "on every call" : "once") +
+                             (wide ? ", ReadTrackInfoW" : ", ReadTrackInfo"));
+                ++injected;
+                const Outcome got = run(operation, times, wide);
+                const bool reachesIt = std::find(baseline.operations.begin(), baseline.operations.end(), operation) !=
+                                       baseline.operations.end();
+                reached += reachesIt;
+                const bool isExamined =
+                    std::find_if(std::begin(kExamined), std::end(kExamined), [&](const char *name) {
+                        return std::string(name) == operation;
+                    }) != std::end(kExamined);
+                if (reachesIt && isExamined) {
+                    EXPECT_EQ(got.result, 0);
+                    Bytes untouched(got.record.size(), kUntouched);
+                    if (wide)
+                        memcpy(untouched.data(), &baseline.record[0], sizeof(DWORD));
+                    EXPECT_EQ(got.record, untouched) << "a 0 leaves the record untouched";
+                    continue;
+                }
+                EXPECT_EQ(got.operations, baseline.operations) << "the reader goes on as without the fault";
+                EXPECT_EQ(got.result, baseline.result);
+                EXPECT_EQ(got.record, baseline.record);
             }
-            EXPECT_EQ(got.operations, baseline.operations) << "the reader goes on as without the fault";
-            EXPECT_EQ(got.result, baseline.result);
-            EXPECT_EQ(got.record, baseline.record);
         }
     }
 }

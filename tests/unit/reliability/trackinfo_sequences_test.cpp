@@ -125,6 +125,28 @@ TEST_P(TrackInfoSequenceTest, EveryCallAnswersFromTheFileAndGivesEverythingBack)
             ASSERT_EQ(doubles::liveFileHandles(), 0) << trail.text();
             ASSERT_EQ(doubles::liveGlobalBlocks(), 0) << trail.text();
             ASSERT_EQ(doubles::callsOnReleasedObjects(), 0) << trail.text();
+
+            // The wide export on the same file: a tag at either end gives 1, the ID3v2 title first.
+            TrackInfoW wide;
+            memset(&wide, kUntouched, sizeof wide);
+            wide.size = sizeof wide;
+            const std::vector<WCHAR> name(path.begin(), path.end() + 1);
+            const int wideResult = ReadTrackInfoW(name.data(), &wide);
+            trail.add("ReadTrackInfoW -> " + std::to_string(wideResult));
+            ASSERT_TRUE(wideResult == 0 || wideResult == 1) << trail.text();
+            ASSERT_TRUE(platformFails || !tagged || wideResult == 1) << "a working platform reads every tag"
+                                                                     << trail.text();
+            const BYTE *wideBytes = reinterpret_cast<const BYTE *>(&wide);
+            for (size_t b = sizeof(DWORD); b < sizeof wide && wideResult == 0; ++b)
+                ASSERT_EQ(wideBytes[b], kUntouched) << "a 0 leaves byte " << b << " untouched" << trail.text();
+            ASSERT_EQ(wide.size, sizeof wide) << trail.text();
+            if (wideResult == 1 && !headTitle.empty()) {
+                const std::u16string title(reinterpret_cast<const char16_t *>(wide.title));
+                ASSERT_EQ(title, std::u16string(headTitle.begin(), headTitle.end())) << trail.text();
+            }
+            ASSERT_EQ(doubles::liveFileHandles(), 0) << trail.text();
+            ASSERT_EQ(doubles::liveGlobalBlocks(), 0) << trail.text();
+            ASSERT_EQ(doubles::callsOnReleasedObjects(), 0) << trail.text();
             break;
         }
         }

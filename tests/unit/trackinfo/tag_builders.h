@@ -289,6 +289,32 @@ inline Bytes mp4(const Bytes &items, bool fullMeta = true)
     return join({ftyp(), moov, box("mdat", audio())});
 }
 
+// RIFF WAVE ---------------------------------------------------------------------------------
+
+inline Bytes riffChunk(const std::string &id, const Bytes &data)
+{
+    Bytes chunk = join({bytes(id), le32((uint32_t)data.size()), data});
+    if (data.size() & 1)
+        chunk.push_back(0);
+    return chunk;
+}
+
+// The texts of an INFO list end with a zero, as writers store them.
+inline Bytes infoList(std::initializer_list<std::pair<std::string, std::string>> items)
+{
+    Bytes list = bytes("INFO");
+    for (const auto &item : items)
+        list = join({list, riffChunk(item.first, join({bytes(item.second), {0}}))});
+    return riffChunk("LIST", list);
+}
+
+inline Bytes wav(const Bytes &chunks)
+{
+    Bytes fmt = riffChunk("fmt ", join({{1, 0, 2, 0}, le32(44100), le32(176400), {4, 0, 16, 0}}));
+    Bytes body = join({bytes("WAVE"), fmt, chunks, riffChunk("data", audio(400))});
+    return join({bytes("RIFF"), le32((uint32_t)body.size()), body});
+}
+
 // The record ---------------------------------------------------------------------------------
 
 // The six fields a file should give, as bytes of the record's code page; a field too long for

@@ -1,4 +1,4 @@
-#include "text_record.h"
+#include "ansi_record.h"
 
 #include "ansi_text.h"
 #include "genre_names.h"
@@ -16,7 +16,7 @@ struct FieldPlace {
     DWORD width;
 };
 
-const FieldPlace kPlaces[kFieldCount] = {
+const FieldPlace kPlaces[] = {
     {kTitle, offsetof(TrackInfo, title), sizeof(TrackInfo::title) - 1},
     {kArtist, offsetof(TrackInfo, artist), sizeof(TrackInfo::artist) - 1},
     {kAlbum, offsetof(TrackInfo, album), sizeof(TrackInfo::album) - 1},
@@ -72,14 +72,14 @@ BOOL convert(UINT codePage, const TagTexts *texts, const FieldPlace &place, Fiel
 
 } // namespace
 
-BOOL fillFromTexts(const TagTexts *texts, TrackInfo *record)
+BOOL fillAnsiRecord(const TagTexts *texts, TrackInfo *record)
 {
     if (!carriesAny(texts))
         return FALSE;
 
     // Every field is converted before any is written, so a failure leaves the record untouched.
     const UINT codePage = GetACP();
-    FieldBytes converted[kFieldCount];
+    FieldBytes converted[kGenre + 1];
     for (const FieldPlace &place : kPlaces)
         if (!convert(codePage, texts, place, &converted[place.field]))
             return FALSE;

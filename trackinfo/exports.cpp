@@ -1,0 +1,103 @@
+// ReadTrackInfo.dll, the tag reader: two exports that read the tags of an audio file into the
+// host's record (the 160-byte ANSI one, and the wide one with the audio's properties) and keep
+// nothing between calls. Beside this file: the file read within bounds, the search for the tags
+// that fill each record, a parser for each tag format and for each audio format, each named
+// after its format, and the conversion of the texts into the records.
+//
+// The exports: the platform's file and memory services around the tag searches and the
+// record fillings.
+#include "ansi_record.h"
+#include "field_search.h"
+#include "tag_search.h"
+#include "wide_record.h"
+#include "wide_text.h"
+
+#include <readtrackinfo.h>
+
+namespace {
+
+// Readers share with readers: a player holding the file it plays does not lock the tag
+// reader out, while a file someone is writing still does not open.
+const DWORD kShareWithReaders = FILE_SHARE_READ;
+const DWORD kOpenFlags = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN;
+
+// One zero-filled block for the call's scratch, locked; NULL with nothing held when the
+// platform has none.
+HGLOBAL lockScratch(SIZE_T bytes, void **scratch)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    if (!block)
+        return NULL;
+    *scratch = GlobalLock(block);
+    if (!*scratch) {
+        GlobalFree(block);
+        return NULL;
+    }
+    return block;
+}
+
+void releaseScratch(HGLOBAL block)
+{
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
+// Every text of the ANSI code page widened before the record is touched, so that a failed
+// conversion leaves it as the host gave it.
+BOOL widenAnsiTexts(FieldScratch *scratch)
+{
+    for (int field = 0; field < kFieldCount; ++field)
+        if (!widenAnsiText(&scratch->texts.fields[field], scratch->decoded,
+                           sizeof scratch->decoded / sizeof scratch->decoded[0]))
+            return FALSE;
+    return TRUE;
+}
+
+} // namespace
+
+extern "C" int WINAPI ReadTrackInfo(const char *name, TrackInfo *record)
+{
+    if (!name || !record)
+        return 0;
+    TagScratch *scratch;
+    HGLOBAL block = lockScratch(sizeof(TagScratch), (void **)&scratch);
+    if (!block)
+        return 0;
+
+    BOOL filled = FALSE;
+    HANDLE file = CreateFileA(name, GENERIC_READ, kShareWithReaders, NULL, OPEN_EXISTING, kOpenFlags, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        TagFound found = findTag(file, scratch);
+        CloseHandle(file);
+        if (found == kId3v1Trailer)
+            filled = fillTrackInfo(scratch->trailer, record);
+        else if (found == kTextsOfATag)
+            filled = fillAnsiRecord(&scratch->texts, record);
+    }
+    releaseScratch(block);
+    return filled ? 1 : 0;
+}
+
+extern "C" int WINAPI ReadTrackInfoW(const WCHAR *name, TrackInfoW *record)
+{
+    // A record of a later version is larger; one smaller than this version's has no room.
+    if (!name || !record || record->size < sizeof(TrackInfoW))
+        return 0;
+    FieldScratch *scratch;
+    HGLOBAL block = lockScratch(sizeof(FieldScratch), (void **)&scratch);
+    if (!block)
+        return 0;
+
+    BOOL filled = FALSE;
+    HANDLE file = CreateFileW(name, GENERIC_READ, kShareWithReaders, NULL, OPEN_EXISTING, kOpenFlags, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        const BOOL found = findFields(file, scratch);
+        CloseHandle(file);
+        if (found && widenAnsiTexts(scratch)) {
+            fillWideRecord(&scratch->texts, &scratch->properties, record);
+            filled = TRUE;
+        }
+    }
+    releaseScratch(block);
+    return filled ? 1 : 0;
+}

@@ -87,19 +87,20 @@ BOOL isFinishingPage(BoundedFile *file, ULONGLONG at, DWORD serial, Page *page)
 }
 
 // The stream's last page with a granule position in the file's tail, read backwards a
-// window at a time.
+// window at a time. Each window is searched for headers that lie whole in it, so pages of
+// other streams and pages without a granule position are passed over without a read.
 BOOL findLastPage(BoundedFile *file, ULONGLONG streamAt, DWORD serial, Page *last)
 {
     const ULONGLONG tailAt = file->size - streamAt > kTailSize ? file->size - kTailSize : streamAt;
-    ULONGLONG end = file->size;
-    while (end - tailAt >= 4) {
+    for (ULONGLONG end = file->size; end - tailAt >= kPageHeaderSize;) {
         const DWORD count = end - tailAt < kWindowSize ? (DWORD)(end - tailAt) : kWindowSize;
         const ULONGLONG at = end - count;
         const BYTE *bytes = bytesAt(file, at, count);
         if (!bytes)
             return FALSE;
-        for (DWORD i = count - 4 + 1; i-- > 0;) {
-            if (memcmp(bytes + i, "OggS", 4) != 0)
+        for (DWORD i = count - kPageHeaderSize + 1; i-- > 0;) {
+            if (memcmp(bytes + i, "OggS", 4) != 0 || littleEndian32(bytes + i + kSerialAt) != serial ||
+                littleEndian64(bytes + i + kGranuleAt) == kNoGranule)
                 continue;
             if (isFinishingPage(file, at + i, serial, last))
                 return TRUE;
@@ -107,8 +108,8 @@ BOOL findLastPage(BoundedFile *file, ULONGLONG streamAt, DWORD serial, Page *las
             if (!bytes)
                 return FALSE;
         }
-        // The next piece ends with this one's first bytes, so a capture pattern across the two is seen.
-        end = at + 3;
+        // The next window ends where this one's last whole header could begin.
+        end = at + kPageHeaderSize - 1;
         if (at == tailAt)
             break;
     }

@@ -232,13 +232,16 @@ TEST_F(TrackInfoTest, AFileCutAnywhereIsReadOnlyInsideItself)
 {
     for (Bytes (*make)() : kWholeFiles) {
         const Bytes whole = make();
+        const std::string path = writeFile("cut", whole);
         AudioProperties full;
-        ASSERT_TRUE(readPropertiesOf(writeFile("whole", whole), &full));
-        for (size_t length = 0; length < whole.size(); ++length) {
+        ASSERT_TRUE(readPropertiesOf(path, &full));
+        // Shortened in place, from the longest cut to the shortest.
+        for (size_t length = whole.size(); length-- > 0;) {
             SCOPED_TRACE("a file of " + std::to_string(whole.size()) + " bytes cut to " + std::to_string(length));
+            ASSERT_EQ(truncate(path.c_str(), (off_t)length), 0);
             doubles::resetPlatform();
             AudioProperties cut;
-            if (readPropertiesOf(writeFile("cut", Bytes(whole.begin(), whole.begin() + length)), &cut)) {
+            if (readPropertiesOf(path, &cut)) {
                 EXPECT_EQ(cut.sampleRate, full.sampleRate);
                 EXPECT_EQ(cut.channels, full.channels);
             }

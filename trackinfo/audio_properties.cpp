@@ -33,13 +33,17 @@ BOOL readAudioProperties(BoundedFile *file, AudioProperties *properties)
             return FALSE;
         memcpy(magic, bytes, count);
     }
+    BOOL known;
     if (memcmp(magic, "fLaC", 4) == 0)
-        return readFlacStream(file, at, properties);
-    if (memcmp(magic, "OggS", 4) == 0)
-        return readOggStream(file, at, properties);
-    if (memcmp(magic + 4, "ftyp", 4) == 0)
-        return readMp4Audio(file, at, properties);
-    if (memcmp(magic, "RIFF", 4) == 0 && memcmp(magic + 8, "WAVE", 4) == 0)
-        return readWaveAudio(file, at, properties);
-    return readMpegAudio(file, at, properties);
+        known = readFlacStream(file, at, properties);
+    else if (memcmp(magic, "OggS", 4) == 0)
+        known = readOggStream(file, at, properties);
+    else if (memcmp(magic + 4, "ftyp", 4) == 0)
+        known = readMp4Audio(file, at, properties);
+    else if (memcmp(magic, "RIFF", 4) == 0 && memcmp(magic + 8, "WAVE", 4) == 0)
+        known = readWaveAudio(file, at, properties);
+    else
+        known = readMpegAudio(file, at, properties);
+    // After a failed read of the platform nothing read is trusted, as for the tags.
+    return known && !file->failed;
 }

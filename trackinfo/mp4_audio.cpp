@@ -215,7 +215,7 @@ BOOL readSampleEntry(BoundedFile *file, const Box &mdia, AudioProperties *proper
 BOOL readMp4Audio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
 {
     BYTE type[4];
-    Box box, moov, mdia;
+    Box box, moov = {}, mdia;
     if (!readBox(file, at, file->size, type, &box) || memcmp(type, "ftyp", 4) != 0)
         return FALSE;
     properties->container = kMp4;

@@ -179,6 +179,17 @@ TEST_F(TrackInfoTest, AnOggTailFullOfCapturePatternsCostsNoMoreThanTheBudget)
     EXPECT_LE(doubles::fileReads(), 20) << "the tail's windows and the stream's first page";
 }
 
+TEST_F(TrackInfoTest, AReadThatFailsMidwayLeavesNothingTrusted)
+{
+    // The stream's start is one read; the block after 10 KB of padding takes a second.
+    const Bytes file = flacFile(streamInfo(44100, 2, 441000), tags::flacBlock(tags::kPadding, Bytes(10000, 0)));
+    std::string path = writeFile("fails.flac", join({file, tags::flacBlock(tags::kPadding, Bytes(10, 0), true)}));
+    doubles::failOperationCall("ReadFile", 1);
+    AudioProperties properties;
+    EXPECT_FALSE(readPropertiesOf(path, &properties));
+    EXPECT_EQ(properties.container, kFlacStream);
+}
+
 // The properties of files past 4 GiB; the holes take no disk.
 const uint64_t kFiveGiB = 5ull << 30;
 

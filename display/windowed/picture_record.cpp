@@ -24,5 +24,9 @@ void publishPicture(HWND window, int frameWidth, int frameHeight, const PictureL
 
 void withdrawPicture(HWND window)
 {
+    if (!record.size)
+        return;
     RemovePropA(window, PIXWELL_PICTURE_PROPERTY);
+    // A reader still holding the address now finds a record of no known size.
+    record = PixwellPicture();
 }

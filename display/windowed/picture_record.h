@@ -9,5 +9,5 @@
 
 // Attaches the record to the window, or brings it up to date.
 void publishPicture(HWND window, int frameWidth, int frameHeight, const PictureLayout &layout);
-// Takes it away again: the picture is gone from the window.
+// Takes it away again, once: the picture is gone from the window.
 void withdrawPicture(HWND window);

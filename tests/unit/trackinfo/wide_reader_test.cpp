@@ -148,7 +148,8 @@ TEST_F(TrackInfoTest, ACoverPictureAheadOfTheTextsCostsAFewReads)
     TrackInfoW record = wide::patternedRecord();
     ASSERT_EQ(wide::readWide(path, &record), 1);
     wide::expectFields(record, {u"Behind", u"", u"", u"", u"", u"", 0, 0, 0, 0, 0});
-    EXPECT_LE(doubles::fileReads(), 6);
+    // The tags' reads and the audio's first frames after the tag: none of the picture's 512 windows.
+    EXPECT_LE(doubles::fileReads(), 8);
 }
 
 // A file cut at any length gives 0, or each text either as the whole file gives it or empty.

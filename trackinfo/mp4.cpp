@@ -1,30 +1,18 @@
 #include "mp4.h"
 
 #include "byte_order.h"
+#include "mp4_boxes.h"
 
 #include <string.h>
 
 namespace {
 
-const DWORD kBoxHeaderSize = 8;
-const DWORD kLargeSizeBytes = 8;
-const DWORD kTypeAt = 4;
-// A size of 1 means a 64-bit size follows the type; 0 means the box runs to its parent's end.
-const ULONGLONG kLargeSize = 1;
-const ULONGLONG kToParentEnd = 0;
-// meta is a full box (version and flags first) in MP4, and a plain one in QuickTime files.
-const DWORD kFullBoxBytes = 4;
 // The data box's content: a type, a locale, then the value.
 const DWORD kDataHeaderBytes = 8;
 const DWORD kUtf8Data = 1;
 const DWORD kGenreNumberBytes = 2;
 // trkn and disk: two reserved bytes, the number, the count, and in trkn two more reserved bytes.
 const DWORD kPairBytes = 6;
-
-struct Box {
-    ULONGLONG content;
-    ULONGLONG end;
-};
 
 // Items whose number rather than a text names the genre.
 const BYTE kGenreNumber[] = "gnre";
@@ -41,51 +29,10 @@ const ItemName kItems[] = {
     {{'d', 'i', 's', 'k'}, kDisc},
 };
 
-// The box at `at` within [at, parentEnd): where its content begins and where it ends. FALSE
-// when its header does not fit, or its size is too small or runs past its parent.
-BOOL readBox(BoundedFile *file, ULONGLONG at, ULONGLONG parentEnd, BYTE *type, Box *box)
-{
-    if (kBoxHeaderSize > parentEnd - at)
-        return FALSE;
-    const BYTE *header = bytesAt(file, at, kBoxHeaderSize);
-    if (!header)
-        return FALSE;
-    memcpy(type, header + kTypeAt, 4);
-    ULONGLONG size = bigEndian32(header);
-    box->content = at + kBoxHeaderSize;
-    if (size == kLargeSize) {
-        if (kLargeSizeBytes > parentEnd - box->content)
-            return FALSE;
-        const BYTE *large = bytesAt(file, box->content, kLargeSizeBytes);
-        if (!large)
-            return FALSE;
-        size = (ULONGLONG)bigEndian32(large) << 32 | bigEndian32(large + 4);
-        box->content += kLargeSizeBytes;
-    } else if (size == kToParentEnd) {
-        size = parentEnd - at;
-    }
-    if (size < box->content - at || size > parentEnd - at)
-        return FALSE;
-    box->end = at + size;
-    return TRUE;
-}
-
-// The first child of the given type among the boxes of [at, end); boxes before it are sought past.
-BOOL findBox(BoundedFile *file, ULONGLONG at, ULONGLONG end, const char *wanted, Box *found)
-{
-    BYTE type[4];
-    while (at < end && readBox(file, at, end, type, found)) {
-        if (memcmp(type, wanted, 4) == 0)
-            return TRUE;
-        at = found->end;
-    }
-    return FALSE;
-}
-
 BOOL startsWithChild(BoundedFile *file, ULONGLONG content, ULONGLONG end, const char *type)
 {
     const BYTE *header = kBoxHeaderSize <= end - content ? bytesAt(file, content, kBoxHeaderSize) : NULL;
-    return header && memcmp(header + kTypeAt, type, 4) == 0;
+    return header && memcmp(header + kBoxTypeAt, type, 4) == 0;
 }
 
 void keepItem(BoundedFile *file, const Box &item, const ItemName &name, TagTexts *texts)
@@ -137,6 +84,7 @@ void readMp4(BoundedFile *file, ULONGLONG at, TagTexts *texts)
         return;
     ULONGLONG children = meta.content;
     if (!startsWithChild(file, children, meta.end, "hdlr")) {
+        // meta is a full box (version and flags first) in MP4, and a plain one in QuickTime files.
         if (kFullBoxBytes > meta.end - children)
             return;
         children += kFullBoxBytes;

@@ -2,17 +2,12 @@
 
 #include "audio_numbers.h"
 #include "byte_order.h"
+#include "mp4_boxes.h"
 
 #include <string.h>
 
 namespace {
 
-const DWORD kBoxHeaderSize = 8;
-const DWORD kLargeSizeBytes = 8;
-// A size of 1 means a 64-bit size follows the type; 0 means the box runs to its parent's end.
-const ULONGLONG kLargeSize = 1;
-const ULONGLONG kToParentEnd = 0;
-const DWORD kFullBoxBytes = 4;
 
 const DWORD kHandlerTypeAt = kFullBoxBytes + 4;
 // mdhd: its timescale and duration after the version's creation and modification times.
@@ -42,49 +37,6 @@ const DWORD kEsdsRead = 64;
 // MPEG-1 and MPEG-2 audio (MP3) in mp4a, as object types of the decoder configuration.
 const BYTE kMpeg2Audio = 0x69;
 const BYTE kMpeg1Audio = 0x6B;
-
-struct Box {
-    ULONGLONG content;
-    ULONGLONG end;
-};
-
-// The box at `at` within [at, parentEnd); FALSE when its header does not fit, or its size is
-// too small or runs past its parent.
-BOOL readBox(BoundedFile *file, ULONGLONG at, ULONGLONG parentEnd, BYTE *type, Box *box)
-{
-    if (at > parentEnd || kBoxHeaderSize > parentEnd - at)
-        return FALSE;
-    const BYTE *header = bytesAt(file, at, kBoxHeaderSize);
-    if (!header)
-        return FALSE;
-    memcpy(type, header + 4, 4);
-    ULONGLONG size = bigEndian32(header);
-    box->content = at + kBoxHeaderSize;
-    if (size == kLargeSize) {
-        const BYTE *large = kLargeSizeBytes <= parentEnd - box->content ? bytesAt(file, box->content, kLargeSizeBytes) : NULL;
-        if (!large)
-            return FALSE;
-        size = (ULONGLONG)bigEndian32(large) << 32 | bigEndian32(large + 4);
-        box->content += kLargeSizeBytes;
-    } else if (size == kToParentEnd) {
-        size = parentEnd - at;
-    }
-    if (size < box->content - at || size > parentEnd - at)
-        return FALSE;
-    box->end = at + size;
-    return TRUE;
-}
-
-BOOL findBox(BoundedFile *file, ULONGLONG at, ULONGLONG end, const char *wanted, Box *found)
-{
-    BYTE type[4];
-    while (at < end && readBox(file, at, end, type, found)) {
-        if (memcmp(type, wanted, 4) == 0)
-            return TRUE;
-        at = found->end;
-    }
-    return FALSE;
-}
 
 // The box's first `count` bytes of content; NULL when it holds fewer.
 const BYTE *contentOf(BoundedFile *file, const Box &box, DWORD count)

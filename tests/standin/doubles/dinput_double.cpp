@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+const GUID standinBufferSizeProperty = {};
+
 namespace doubles {
 namespace {
 

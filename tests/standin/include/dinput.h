@@ -58,8 +58,11 @@ typedef struct DIPROPDWORD {
 } DIPROPDWORD;
 
 #define DIPH_DEVICE 0
-#define MAKEDIPROP(prop) (*(const GUID *)(prop))
-#define DIPROP_BUFFERSIZE MAKEDIPROP(1)
+// The platform names a property by a small number dressed as a GUID reference (the reference of
+// address 1 for the buffer size); binding a reference to such an address is undefined behaviour
+// that the sanitizers stop at, so here the property is an object of the doubles' own.
+extern const GUID standinBufferSizeProperty;
+#define DIPROP_BUFFERSIZE standinBufferSizeProperty
 
 // The event record every DirectInput version takes; later versions add a field.
 typedef struct DIDEVICEOBJECTDATA_DX3 {

@@ -30,7 +30,9 @@ const std::map<WCHAR, char> kWesternBestFit = {{0x0100, 'A'}, {0x0101, 'a'}, {0x
 
 UINT ansiCodePage = kWesternCodePage;
 UINT doubleByteCodePage = 0;
-std::map<WCHAR, std::string> doubleByteCharacters;
+// Sorted by character. One block, not a node per character: a fuzz run defines the table
+// afresh for every input.
+std::vector<CodePageCharacter> doubleByteCharacters;
 bool leadBytes[256];
 
 void resetCodePages()
@@ -41,6 +43,27 @@ void resetCodePages()
     std::fill(std::begin(leadBytes), std::end(leadBytes), false);
 }
 ResetHook codePagesReset(resetCodePages);
+
+bool byCharacter(const CodePageCharacter &a, const CodePageCharacter &b)
+{
+    return a.character < b.character;
+}
+
+const std::string *bytesOf(WCHAR character)
+{
+    auto found = std::lower_bound(doubleByteCharacters.begin(), doubleByteCharacters.end(),
+                                  CodePageCharacter{character, {}}, byCharacter);
+    return found != doubleByteCharacters.end() && found->character == character ? &found->bytes : nullptr;
+}
+
+// The character with these bytes; the highest when several share them.
+WCHAR characterOf(const std::string &bytes, WCHAR absent)
+{
+    for (auto it = doubleByteCharacters.rbegin(); it != doubleByteCharacters.rend(); ++it)
+        if (it->bytes == bytes)
+            return it->character;
+    return absent;
+}
 
 UINT resolve(UINT codePage)
 {
@@ -138,20 +161,10 @@ std::vector<WCHAR> decodeDoubleByte(const BYTE *bytes, int length)
     std::vector<WCHAR> wide;
     for (int i = 0; i < length; ++i) {
         if (!leadBytes[bytes[i]] || i + 1 == length) {
-            std::string one(1, (char)bytes[i]);
-            WCHAR found = bytes[i] < 0x80 ? bytes[i] : (WCHAR)'?';
-            for (const auto &character : doubleByteCharacters)
-                if (character.second == one)
-                    found = character.first;
-            wide.push_back(found);
+            wide.push_back(characterOf(std::string(1, (char)bytes[i]), bytes[i] < 0x80 ? bytes[i] : (WCHAR)'?'));
             continue;
         }
-        std::string two{(char)bytes[i], (char)bytes[i + 1]};
-        WCHAR found = '?';
-        for (const auto &character : doubleByteCharacters)
-            if (character.second == two)
-                found = character.first;
-        wide.push_back(found);
+        wide.push_back(characterOf(std::string{(char)bytes[i], (char)bytes[i + 1]}, '?'));
         ++i;
     }
     return wide;
@@ -167,13 +180,23 @@ void useAnsiCodePage(UINT codePage)
 void defineDoubleByteCodePage(UINT codePage, const std::vector<CodePageCharacter> &characters)
 {
     doubleByteCodePage = codePage;
-    doubleByteCharacters.clear();
     std::fill(std::begin(leadBytes), std::end(leadBytes), false);
-    for (const CodePageCharacter &character : characters) {
-        doubleByteCharacters[character.character] = character.bytes;
+    doubleByteCharacters = characters;
+    if (!std::is_sorted(doubleByteCharacters.begin(), doubleByteCharacters.end(), byCharacter))
+        std::stable_sort(doubleByteCharacters.begin(), doubleByteCharacters.end(), byCharacter);
+    // A character listed twice keeps its last bytes.
+    size_t kept = 0;
+    for (size_t i = 0; i < doubleByteCharacters.size(); ++i) {
+        if (kept > 0 && doubleByteCharacters[kept - 1].character == doubleByteCharacters[i].character)
+            --kept;
+        if (kept != i)
+            doubleByteCharacters[kept] = doubleByteCharacters[i];
+        ++kept;
+    }
+    doubleByteCharacters.resize(kept);
+    for (const CodePageCharacter &character : doubleByteCharacters)
         if (character.bytes.size() == 2)
             leadBytes[(BYTE)character.bytes[0]] = true;
-    }
 }
 
 } // namespace doubles
@@ -248,8 +271,8 @@ extern "C" int WINAPI WideCharToMultiByte(UINT codePage, DWORD flags, const WCHA
             out += kWesternBestFit.at(character);
         } else if (page == doubleByteCodePage && character < 0x80) {
             out += (char)character;
-        } else if (page == doubleByteCodePage && doubleByteCharacters.count(character)) {
-            out += doubleByteCharacters.at(character);
+        } else if (page == doubleByteCodePage && bytesOf(character)) {
+            out += *bytesOf(character);
         } else {
             out += fallback;
             usedDefault = true;

@@ -59,6 +59,9 @@ void widenRow(const DWORD *row, DWORD *target, int width, int scale)
     } else if (scale == 3) {
         for (int x = 0; x < width; ++x, target += 3)
             target[0] = target[1] = target[2] = row[x];
+    } else if (scale == 4) {
+        for (int x = 0; x < width; ++x, target += 4)
+            target[0] = target[1] = target[2] = target[3] = row[x];
     } else {
         for (int x = 0; x < width; ++x)
             for (int copy = 0; copy < scale; ++copy)
@@ -97,13 +100,14 @@ void convertFrameRow(const Frame &frame, int y, const ColourTables &tables, DWOR
     rowConverter(frame.depth)(frame.pixels + (size_t)y * frame.pitch, row, frame.width, tables);
 }
 
-void convertFrame(const Frame &frame, const ColourTables &tables, int scale, DWORD *target, LONG targetPitch)
+void convertFrameRows(const Frame &frame, const ColourTables &tables, int scale, int firstRow, int rowCount,
+                      DWORD *target, LONG targetPitch)
 {
     const ConvertRow convertRow = rowConverter(frame.depth);
     const size_t targetRowBytes = (size_t)frame.width * scale * sizeof(DWORD);
-    const BYTE *source = frame.pixels;
+    const BYTE *source = frame.pixels + (size_t)firstRow * frame.pitch;
     BYTE *row = (BYTE *)target;
-    for (int y = 0; y < frame.height; ++y, source += frame.pitch) {
+    for (int y = 0; y < rowCount; ++y, source += frame.pitch) {
         DWORD *first = (DWORD *)row;
         if (scale == 1) {
             convertRow(source, first, frame.width, tables);

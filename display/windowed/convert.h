@@ -21,6 +21,7 @@ void buildColourTables(int depth, const PALETTEENTRY *palette, ColourTables *tab
 // One row of the frame as 0xRRGGBB pixels, frame.width of them.
 void convertFrameRow(const Frame &frame, int y, const ColourTables &tables, DWORD *row);
 
-// Writes frame.height * scale rows of frame.width * scale pixels from target on, targetPitch
-// bytes apart.
-void convertFrame(const Frame &frame, const ColourTables &tables, int scale, DWORD *target, LONG targetPitch);
+// Frame rows firstRow to firstRow + rowCount - 1, each as scale rows of frame.width * scale
+// pixels, written from target on, targetPitch bytes apart.
+void convertFrameRows(const Frame &frame, const ColourTables &tables, int scale, int firstRow, int rowCount,
+                      DWORD *target, LONG targetPitch);

@@ -4,6 +4,10 @@
 
 namespace {
 
+// Picture bytes per band: well inside the second-level cache, so that BitBlt reads each band
+// from the cache it was just written into.
+const SIZE_T kBandBytes = 256 * 1024;
+
 // Under Wine, GDI output reaches the X server only when the thread looks at its message queue
 // (GdiFlush does not send it); a filter that matches no message looks without taking any.
 const UINT kNoMessage = 0x7FFF;
@@ -47,21 +51,33 @@ void destroyPicture(Picture *picture)
         DeleteDC(picture->memoryDc);
     if (picture->resamplerMemory)
         VirtualFree(picture->resamplerMemory, 0, MEM_RELEASE);
+    freeFrame(&picture->shown);
     *picture = Picture();
 }
 
-bool createBitmap(Picture *picture)
+// As many rows as fit in a band; at a whole scale, a whole number of frame rows.
+int bandRowsFor(const PictureLayout &layout, int wholeScale)
 {
+    const int step = wholeScale ? wholeScale : 1;
+    int rows = (int)(kBandBytes / ((SIZE_T)layout.width * sizeof(DWORD))) / step * step;
+    if (rows < step)
+        rows = step;
+    return rows < layout.height ? rows : layout.height;
+}
+
+bool createBand(Picture *picture)
+{
+    picture->bandRows = bandRowsFor(picture->layout, picture->wholeScale);
     picture->memoryDc = CreateCompatibleDC(NULL);
     BITMAPINFO info = {};
-    info.bmiHeader = topDownHeader(picture->layout.width, picture->layout.height, 32);
+    info.bmiHeader = topDownHeader(picture->layout.width, picture->bandRows, 32);
     void *bits = NULL;
     if (picture->memoryDc)
         picture->bitmap = CreateDIBSection(picture->memoryDc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
     if (!picture->bitmap || !bits)
         return false;
     picture->previousBitmap = SelectObject(picture->memoryDc, picture->bitmap);
-    picture->pixels = (DWORD *)bits;
+    picture->band = (DWORD *)bits;
     return true;
 }
 
@@ -92,14 +108,36 @@ void paintBars(HDC dc, const PictureLayout &layout)
     paintBlack(dc, right, layout.y, layout.clientWidth - right, layout.height);
 }
 
-void drawPicture(const Picture &picture, const Frame &frame, HDC dc)
+// GDI may batch a BitBlt and read its source later: each band waits for the one before to
+// have left the bitmap before overwriting it.
+void drawBands(Picture *picture, HDC dc)
 {
-    const PictureLayout &layout = picture.layout;
-    if (picture.fromFrame)
+    const PictureLayout &layout = picture->layout;
+    const LONG pitch = layout.width * (LONG)sizeof(DWORD);
+    const int scale = picture->wholeScale;
+    if (!scale)
+        restartResampling(&picture->resampler);
+    for (int top = 0; top < layout.height; top += picture->bandRows) {
+        const int rows = layout.height - top < picture->bandRows ? layout.height - top : picture->bandRows;
+        GdiFlush();
+        if (scale)
+            convertFrameRows(picture->shown, picture->shownColours, scale, top / scale, rows / scale, picture->band,
+                             pitch);
+        else
+            resampleRows(picture->shown, picture->shownColours, &picture->resampler, layout.width, top, rows,
+                         picture->band, pitch);
+        BitBlt(dc, layout.x, layout.y + top, layout.width, rows, picture->memoryDc, 0, 0, SRCCOPY);
+    }
+}
+
+void drawPicture(Picture *picture, const Frame &frame, HDC dc)
+{
+    const PictureLayout &layout = picture->layout;
+    if (picture->fromFrame)
         StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, frame.width, frame.height,
-                      frame.pixels, (const BITMAPINFO *)&picture.frameInfo, DIB_RGB_COLORS, SRCCOPY);
+                      frame.pixels, (const BITMAPINFO *)&picture->frameInfo, DIB_RGB_COLORS, SRCCOPY);
     else
-        BitBlt(dc, layout.x, layout.y, layout.width, layout.height, picture.memoryDc, 0, 0, SRCCOPY);
+        drawBands(picture, dc);
 }
 
 } // namespace
@@ -122,7 +160,8 @@ bool arrangePicture(Presentation *presentation, const Frame &frame, const Pictur
     if (drawnStraight(frame, made.wholeScale)) {
         made.fromFrame = TRUE;
         made.frameInfo.header = topDownHeader(frame.width, frame.height, frame.depth);
-    } else if (!createBitmap(&made) || (!made.wholeScale && !createResampler(&made, frame))) {
+    } else if (!allocateFrame(&made.shown, frame.width, frame.height, frame.depth) || !createBand(&made) ||
+               (!made.wholeScale && !createResampler(&made, frame))) {
         destroyPicture(&made);
         return false;
     }
@@ -144,37 +183,32 @@ bool hasPicture(const Presentation &presentation)
     return presentation.picture.layout.width != 0;
 }
 
-// The bitmap is only ever read by GDI, and BitBlt has finished reading when it returns, so
-// writing it needs no GdiFlush first.
 void presentFrame(Presentation *presentation, const Frame &frame, const ColourTables &colours)
 {
     Picture &picture = presentation->picture;
     if (!hasPicture(*presentation) || !frame.pixels)
         return;
-    const LONG pitch = picture.layout.width * (LONG)sizeof(DWORD);
     if (picture.fromFrame) {
         if (frame.depth == 8)
             memcpy(picture.frameInfo.colours, colours.low, sizeof colours.low);
-    } else if (picture.wholeScale) {
-        convertFrame(frame, colours, picture.wholeScale, picture.pixels, pitch);
     } else {
-        resampleFrame(frame, colours, &picture.resampler, picture.layout.width, picture.layout.height,
-                      picture.pixels, pitch);
+        memcpy(picture.shown.pixels, frame.pixels, (size_t)frame.pitch * (size_t)frame.height);
+        picture.shownColours = colours;
     }
     // The bars stay black on their own; they are painted again only when the window asks.
     if (picture.barsShown) {
-        drawPicture(picture, frame, presentation->windowDc);
+        drawPicture(&picture, frame, presentation->windowDc);
     } else {
-        repaintPresentation(*presentation, frame, presentation->windowDc);
+        repaintPresentation(presentation, frame, presentation->windowDc);
         picture.barsShown = TRUE;
     }
     sendDrawingToDisplay();
 }
 
-void repaintPresentation(const Presentation &presentation, const Frame &frame, HDC dc)
+void repaintPresentation(Presentation *presentation, const Frame &frame, HDC dc)
 {
-    if (!hasPicture(presentation))
+    if (!hasPicture(*presentation))
         return;
-    drawPicture(presentation.picture, frame, dc);
-    paintBars(dc, presentation.picture.layout);
+    drawPicture(&presentation->picture, frame, dc);
+    paintBars(dc, presentation->picture.layout);
 }

@@ -1,8 +1,10 @@
 // Showing the frame in the window: the picture, placed by its layout, and black bars around
 // it. Measured under Wine (docs/performance.md): converting and scaling into a 32-bit DIB
-// section, then one unscaled BitBlt, beat StretchDIBits from the frame at every scale above 1
+// section, then an unscaled BitBlt, beat StretchDIBits from the frame at every scale above 1
 // and for 15/16 bits at any scale. At scale 1, StretchDIBits straight from an 8-, 24- or
-// 32-bit frame (8 bits through a colour table) was as fast or faster.
+// 32-bit frame (8 bits through a colour table) was as fast or faster. The picture is made and
+// sent in bands a few hundred KiB each: a whole 4K picture falls out of the cache between
+// being written and BitBlt reading it, which cost about as much again as the BitBlt itself.
 #pragma once
 
 #include "convert.h"
@@ -21,10 +23,15 @@ struct Picture {
     int wholeScale;        // 0 for a fractional scale, drawn through the resampler
     BOOL fromFrame;        // drawn straight from the frame, with no bitmap of its own
     FrameBitmapInfo frameInfo;
+    // The frame and colours last presented, for drawing the picture again: by the time the
+    // window asks, the host may be halfway through the next frame.
+    Frame shown;
+    ColourTables shownColours;
+    int bandRows;          // picture rows per band; a whole scale's bands hold whole frame rows
     HDC memoryDc;
-    HBITMAP bitmap;
+    HBITMAP bitmap;        // one band
     HGDIOBJ previousBitmap;
-    DWORD *pixels;
+    DWORD *band;
     Resampler resampler;
     void *resamplerMemory;
     BOOL barsShown;
@@ -46,4 +53,4 @@ bool hasPicture(const Presentation &presentation);
 // Returns once the picture is on its way to the screen, not only queued in this process.
 void presentFrame(Presentation *presentation, const Frame &frame, const ColourTables &colours);
 // The picture and its bars again, for a window that was covered, moved or resized.
-void repaintPresentation(const Presentation &presentation, const Frame &frame, HDC dc);
+void repaintPresentation(Presentation *presentation, const Frame &frame, HDC dc);

@@ -1,19 +1,10 @@
 #include "resample.h"
 
+#include "blend.h"
+
 #include <string.h>
 
 namespace {
-
-const int kWeightOne = 256;
-
-// Red and blue move together in one multiply, green in another; the weights add up to one.
-DWORD blend(DWORD first, DWORD second, int weight)
-{
-    const DWORD keep = (DWORD)(kWeightOne - weight), take = (DWORD)weight;
-    const DWORD redBlue = (((first & 0xFF00FF) * keep + (second & 0xFF00FF) * take) >> 8) & 0xFF00FF;
-    const DWORD green = (((first & 0x00FF00) * keep + (second & 0x00FF00) * take) >> 8) & 0x00FF00;
-    return redBlue | green;
-}
 
 // A source row converted, then resampled across into the line of its parity.
 const DWORD *resampledLine(const Frame &frame, const ColourTables &tables, Resampler *resampler, int targetWidth,
@@ -27,7 +18,7 @@ const DWORD *resampledLine(const Frame &frame, const ColourTables &tables, Resam
     const DWORD *converted = frame.convertedRow;
     for (int x = 0; x < targetWidth; ++x) {
         const ResampleStep step = resampler->columns[x];
-        line[x] = step.weight ? blend(converted[step.index], converted[step.index + 1], step.weight)
+        line[x] = step.weight ? blendPixels(converted[step.index], converted[step.index + 1], step.weight)
                               : converted[step.index];
     }
     resampler->lineRows[slot] = row;
@@ -50,6 +41,7 @@ void planResampler(Resampler *resampler, void *memory, const Frame &frame, int t
     resampler->columns = (ResampleStep *)(lines + 2 * (SIZE_T)targetWidth);
     resampler->rows = resampler->columns + targetWidth;
     resampler->lineRows[0] = resampler->lineRows[1] = -1;
+    resampler->sse2 = sse2Available();
     planResampling(frame.width, targetWidth, resampler->columns);
     planResampling(frame.height, targetHeight, resampler->rows);
 }
@@ -81,12 +73,16 @@ void planResampling(int from, int to, ResampleStep *steps)
     }
 }
 
-void resampleFrame(const Frame &frame, const ColourTables &tables, Resampler *resampler, int targetWidth,
-                   int targetHeight, DWORD *target, LONG targetPitch)
+void restartResampling(Resampler *resampler)
 {
     resampler->lineRows[0] = resampler->lineRows[1] = -1;
+}
+
+void resampleRows(const Frame &frame, const ColourTables &tables, Resampler *resampler, int targetWidth,
+                  int firstRow, int rowCount, DWORD *target, LONG targetPitch)
+{
     BYTE *out = (BYTE *)target;
-    for (int y = 0; y < targetHeight; ++y, out += targetPitch) {
+    for (int y = firstRow; y < firstRow + rowCount; ++y, out += targetPitch) {
         const ResampleStep step = resampler->rows[y];
         const DWORD *first = resampledLine(frame, tables, resampler, targetWidth, step.index);
         DWORD *row = (DWORD *)out;
@@ -95,7 +91,6 @@ void resampleFrame(const Frame &frame, const ColourTables &tables, Resampler *re
             continue;
         }
         const DWORD *second = resampledLine(frame, tables, resampler, targetWidth, step.index + 1);
-        for (int x = 0; x < targetWidth; ++x)
-            row[x] = blend(first[x], second[x], step.weight);
+        blendRows(first, second, step.weight, row, targetWidth, resampler->sse2);
     }
 }

@@ -19,6 +19,7 @@ struct Resampler {
     ResampleStep *rows;     // one per target row
     DWORD *lines[2];
     int lineRows[2];
+    bool sse2;              // rows blended four pixels at a time
 };
 
 // The bytes a resampler for a target of that size needs, and laying it out in them.
@@ -26,5 +27,9 @@ SIZE_T resamplerBytes(int targetWidth, int targetHeight);
 void planResampler(Resampler *resampler, void *memory, const Frame &frame, int targetWidth, int targetHeight);
 void planResampling(int from, int to, ResampleStep *steps);
 
-void resampleFrame(const Frame &frame, const ColourTables &tables, Resampler *resampler, int targetWidth,
-                   int targetHeight, DWORD *target, LONG targetPitch);
+// A picture is resampled in bands, top to bottom: restart before its first band, since the
+// lines kept from the picture before are stale.
+void restartResampling(Resampler *resampler);
+// Target rows firstRow to firstRow + rowCount - 1, written from target on, targetPitch bytes apart.
+void resampleRows(const Frame &frame, const ColourTables &tables, Resampler *resampler, int targetWidth,
+                  int firstRow, int rowCount, DWORD *target, LONG targetPitch);

@@ -58,7 +58,7 @@ bool takeToggleKey(WNDPROC original, HWND window, UINT message, WPARAM wParam, L
 LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const WNDPROC original = windowedState.originalProcedure;
-    const Presentation &presentation = windowedState.presentation;
+    Presentation &presentation = windowedState.presentation;
     LRESULT result;
     const bool showing = windowedState.frame.pixels != NULL;
     if (showing && windowedState.settings.toggle && takeToggleKey(original, window, message, wParam, lParam, &result))
@@ -74,7 +74,7 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
             if (dc)
-                repaintPresentation(presentation, windowedState.frame, dc);
+                repaintPresentation(&presentation, windowedState.frame, dc);
             EndPaint(window, &paint);
         }
         return 0;

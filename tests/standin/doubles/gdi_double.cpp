@@ -23,6 +23,14 @@ struct MemoryDc {
 std::map<HDC, std::unique_ptr<MemoryDc>> dcs;
 std::map<HBITMAP, std::unique_ptr<Bitmap>> bitmaps;
 WindowPicture picture;
+
+// A BitBlt the platform may batch: its source is read when the batch is flushed, so a bitmap
+// written before then shows in the window as it was written.
+struct PendingBlit {
+    int x, y, width, height;
+    const Bitmap *source;
+};
+std::vector<PendingBlit> batch;
 BITMAPINFOHEADER lastHeader;
 int stockBitmapTag;
 
@@ -31,6 +39,7 @@ void resetGdi()
     dcs.clear();
     bitmaps.clear();
     picture = WindowPicture();
+    batch.clear();
     lastHeader = BITMAPINFOHEADER();
 }
 ResetHook gdiReset(resetGdi);
@@ -63,10 +72,24 @@ void paint(int x, int y, int width, int height, DWORD (*colourAt)(const void *, 
         }
 }
 
+DWORD bitmapColour(const void *from, int column, int row)
+{
+    const Bitmap &b = *(const Bitmap *)from;
+    return b.pixels[(size_t)row * b.width + column];
+}
+
+void flushBatch()
+{
+    for (const PendingBlit &blit : batch)
+        paint(blit.x, blit.y, blit.width, blit.height, bitmapColour, blit.source);
+    batch.clear();
+}
+
 } // namespace
 
 const WindowPicture &windowPicture()
 {
+    flushBatch();
     return picture;
 }
 
@@ -136,6 +159,7 @@ extern "C" BOOL WINAPI DeleteObject(HGDIOBJ object)
 {
     recordCall("DeleteObject", {arg(object)});
     HBITMAP handle = reinterpret_cast<HBITMAP>(object);
+    flushBatch();
     for (auto &dc : dcs)
         if (dc.second->selected == reinterpret_cast<Bitmap *>(handle))
             return FALSE; // a bitmap selected into a device context cannot be deleted
@@ -155,12 +179,14 @@ extern "C" BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int heig
     const Bitmap &bitmap = *found->second->selected;
     if (width > bitmap.width || height > bitmap.height)
         return FALSE;
-    paint(x, y, width, height,
-          [](const void *from, int column, int row) {
-              const Bitmap &b = *(const Bitmap *)from;
-              return b.pixels[(size_t)row * b.width + column];
-          },
-          &bitmap);
+    batch.push_back({x, y, width, height, &bitmap});
+    return TRUE;
+}
+
+extern "C" BOOL WINAPI GdiFlush(void)
+{
+    recordCall("GdiFlush");
+    flushBatch();
     return TRUE;
 }
 
@@ -170,6 +196,7 @@ extern "C" BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD
                           (uint64_t)(int64_t)height, operation});
     if (lastCallFails() || dc != windowDc() || operation != BLACKNESS)
         return FALSE;
+    flushBatch();
     paint(x, y, width, height, [](const void *, int, int) { return (DWORD)0; }, NULL);
     return TRUE;
 }
@@ -214,6 +241,7 @@ extern "C" int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height,
         operation != SRCCOPY)
         return 0;
     const DibSource source = {bits, info, ((size_t)width * bitCount / 8 + 3) / 4 * 4};
+    flushBatch();
     paint(x, y, width, height, dibColour, &source);
     return height;
 }

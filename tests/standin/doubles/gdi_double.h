@@ -1,5 +1,7 @@
 // Scripted GDI: memory device contexts, 32-bit DIB sections in heap memory, and a window
-// whose client area shows what the drawing calls on its device context left there.
+// whose client area shows what the drawing calls on its device context left there. BitBlt is
+// batched as the platform may batch it: it reads its source at GdiFlush, at the next other
+// drawing call, or when a test looks at the window.
 #pragma once
 
 #include <windows.h>
@@ -18,7 +20,7 @@ struct WindowPicture {
     DWORD at(int x, int y) const { return pixels[(size_t)y * width + x]; }
 };
 
-const WindowPicture &windowPicture();
+const WindowPicture &windowPicture();  // flushes the batch first
 // The header of the last DIB section asked for.
 BITMAPINFOHEADER lastDibHeader();
 int liveGdiObjects();  // device contexts and bitmaps not yet deleted

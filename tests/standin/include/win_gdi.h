@@ -1,6 +1,6 @@
 // The GDI services the windowed display presents with: a 32-bit DIB section in a memory
-// device context, copied to the window in one BitBlt, and black bars beside it. Values are
-// the platform's.
+// device context, copied to the window band by band with BitBlt, and black bars beside it.
+// Values are the platform's.
 #pragma once
 
 typedef struct HBITMAP__ *HBITMAP;
@@ -50,6 +50,7 @@ BOOL WINAPI DeleteObject(HGDIOBJ object);
 BOOL WINAPI BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
                    DWORD operation);
 BOOL WINAPI PatBlt(HDC dc, int x, int y, int width, int height, DWORD operation);
+BOOL WINAPI GdiFlush(void);
 int WINAPI StretchDIBits(HDC dc, int x, int y, int width, int height, int sourceX, int sourceY, int sourceWidth,
                          int sourceHeight, const void *bits, const BITMAPINFO *info, UINT usage, DWORD operation);
 

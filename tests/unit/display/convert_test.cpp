@@ -1,5 +1,5 @@
-// Conversion and scaling against the per-pixel rules: every depth, scales 1 to 3, odd sizes,
-// rows padded on both sides, and nothing written past the rows of the target.
+// Conversion and scaling against the per-pixel rules: every depth, scales 1 to 5, odd sizes,
+// rows padded on both sides, bands of any height, and nothing written past the rows of the target.
 #include "display/windowed/convert.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +17,17 @@ struct Size {
     int width, height;
 };
 
+// The frame in bands of one, two and then three rows: a band starts where the one before
+// ended, as the presentation draws them.
+void convertInBands(const Frame &frame, const ColourTables &tables, int scale, DWORD *target, LONG targetPitch)
+{
+    for (int first = 0, rows = 1; first < frame.height; first += rows, rows = rows % 3 + 1) {
+        const int count = frame.height - first < rows ? frame.height - first : rows;
+        convertFrameRows(frame, tables, scale, first, count,
+                         (DWORD *)((BYTE *)target + (size_t)first * scale * targetPitch), targetPitch);
+    }
+}
+
 TEST(ConvertTest, EveryPixelBecomesAScaledSquareOfItsReferenceColour)
 {
     for (int i = 0; i < 256; ++i)
@@ -24,7 +35,7 @@ TEST(ConvertTest, EveryPixelBecomesAScaledSquareOfItsReferenceColour)
     const Size sizes[] = {{1, 1}, {3, 2}, {7, 5}, {13, 11}, {33, 3}};
     uint32_t seed = 12345;
     for (int depth : {8, 15, 16, 24, 32})
-        for (int scale = 1; scale <= 3; ++scale)
+        for (int scale = 1; scale <= 5; ++scale)
             for (const Size &size : sizes) {
                 SCOPED_TRACE(::testing::Message() << depth << "-bit " << size.width << "x" << size.height << " at x"
                                                   << scale);
@@ -41,7 +52,7 @@ TEST(ConvertTest, EveryPixelBecomesAScaledSquareOfItsReferenceColour)
                 buildColourTables(depth, scrambledPalette, &tables);
                 const int targetWidth = size.width * scale + kTargetPadding;
                 std::vector<DWORD> target((size_t)targetWidth * size.height * scale + kTargetPadding, kTargetGuard);
-                convertFrame(frame, tables, scale, target.data(), targetWidth * (LONG)sizeof(DWORD));
+                convertInBands(frame, tables, scale, target.data(), targetWidth * (LONG)sizeof(DWORD));
 
                 int wrong = 0;
                 for (int y = 0; y < size.height * scale; ++y)

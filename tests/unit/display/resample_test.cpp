@@ -1,7 +1,8 @@
 // Fractional scaling: the steps along one axis (a target pixel inside one source pixel takes
 // it whole; one across an edge blends the two by the share it covers; shrinking samples
 // between the two pixels around its centre), and whole frames against a per-pixel reference
-// of the same rule at every depth, within one step of rounding per channel.
+// of the same rule at every depth, within one step of rounding per channel, drawn in bands of
+// any height, with and without SSE2.
 #include "display/windowed/resample.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,18 @@ struct Scaling {
     int width, height, targetWidth, targetHeight;
 };
 
+// Bands of one, two and then three rows, each starting where the one before ended.
+void resampleInBands(const Frame &frame, const ColourTables &tables, Resampler *resampler, int targetWidth,
+                     int targetHeight, DWORD *target, LONG targetPitch)
+{
+    restartResampling(resampler);
+    for (int first = 0, rows = 1; first < targetHeight; first += rows, rows = rows % 3 + 1) {
+        const int count = targetHeight - first < rows ? targetHeight - first : rows;
+        resampleRows(frame, tables, resampler, targetWidth, first, count,
+                     (DWORD *)((BYTE *)target + (size_t)first * targetPitch), targetPitch);
+    }
+}
+
 TEST(ResampleTest, WholeFramesMatchThePerPixelRuleAtEveryDepth)
 {
     const Scaling scalings[] = {{4, 3, 10, 7}, {7, 5, 16, 12}, {5, 4, 5, 9}, {8, 6, 5, 4}, {3, 3, 4, 4}, {1, 2, 3, 5}};
@@ -108,10 +121,11 @@ TEST(ResampleTest, WholeFramesMatchThePerPixelRuleAtEveryDepth)
     for (int i = 0; i < 256; ++i)
         palette[i] = PALETTEENTRY{(BYTE)(i * 37), (BYTE)(i * 91 + 5), (BYTE)(255 - i), 0};
     uint32_t seed = 777;
+    for (bool sse2 : {true, false})
     for (int depth : {8, 15, 16, 24, 32})
         for (const Scaling &s : scalings) {
             SCOPED_TRACE(::testing::Message() << depth << "-bit " << s.width << "x" << s.height << " to "
-                                              << s.targetWidth << "x" << s.targetHeight);
+                                              << s.targetWidth << "x" << s.targetHeight << (sse2 ? ", SSE2" : ""));
             const int bytesPerPixel = (depth + 1) / 8;
             const LONG pitch = s.width * bytesPerPixel + 3;
             std::vector<BYTE> pixels((size_t)pitch * s.height);
@@ -130,11 +144,12 @@ TEST(ResampleTest, WholeFramesMatchThePerPixelRuleAtEveryDepth)
             std::vector<BYTE> memory(resamplerBytes(s.targetWidth, s.targetHeight));
             Resampler resampler;
             planResampler(&resampler, memory.data(), frame, s.targetWidth, s.targetHeight);
+            resampler.sse2 = sse2;
             const int padding = 2;
             const DWORD guard = 0xDEADBEEF;
             std::vector<DWORD> target((size_t)(s.targetWidth + padding) * s.targetHeight, guard);
-            resampleFrame(frame, tables, &resampler, s.targetWidth, s.targetHeight, target.data(),
-                          (s.targetWidth + padding) * (LONG)sizeof(DWORD));
+            resampleInBands(frame, tables, &resampler, s.targetWidth, s.targetHeight, target.data(),
+                            (s.targetWidth + padding) * (LONG)sizeof(DWORD));
             for (int y = 0; y < s.targetHeight; ++y) {
                 for (int x = 0; x < s.targetWidth; ++x) {
                     const DWORD got = target[(size_t)y * (s.targetWidth + padding) + x];

@@ -23,7 +23,7 @@ const int kFrameWidth = 32, kFrameHeight = 20;
 // Each frame pixel's colour is a function of its place, so any misplaced pixel shows.
 DWORD colourAt(int x, int y)
 {
-    return (DWORD)(x * 7 + 1) << 16 | (DWORD)(y * 11 + 2) << 8 | 0x33;
+    return (DWORD)((x * 7 + 1) & 0xFF) << 16 | (DWORD)((y * 11 + 2) & 0xFF) << 8 | 0x33;
 }
 
 class WindowShapeTest : public WindowedTest {
@@ -46,19 +46,27 @@ protected:
         return styles;
     }
 
+    int frameWidth = kFrameWidth, frameHeight = kFrameHeight;
+
     // A 32-bit frame drawn with colourAt and shown.
     void openPatternedFrame()
     {
         ASSERT_EQ(DDInit(window), 0);
-        ASSERT_EQ(DDSetGraphicsMode(kFrameWidth, kFrameHeight, 32), 0);
-        ASSERT_EQ(DDLockSurface(), 0);
-        BYTE *row = (BYTE *)DDGetSurfacePointer();
-        for (int y = 0; y < kFrameHeight; ++y, row += DDGetSurfacePitch())
-            for (int x = 0; x < kFrameWidth; ++x)
-                ((DWORD *)row)[x] = colourAt(x, y);
+        ASSERT_EQ(DDSetGraphicsMode(frameWidth, frameHeight, 32), 0);
+        drawPattern(0);
         DDUnlockSurface();
         doubles::resetLogOnly();
         doubles::clearHostProcedureMessages();
+    }
+
+    // The frame locked and drawn with colourAt, `shift` pixels along both ways.
+    void drawPattern(int shift)
+    {
+        ASSERT_EQ(DDLockSurface(), 0);
+        BYTE *row = (BYTE *)DDGetSurfacePointer();
+        for (int y = 0; y < frameHeight; ++y, row += DDGetSurfacePitch())
+            for (int x = 0; x < frameWidth; ++x)
+                ((DWORD *)row)[x] = colourAt(x + shift, y + shift);
     }
 
     // Another program sizes the window; the double's window has no frame with border=0.
@@ -77,8 +85,8 @@ protected:
         int mismatches = 0;
         for (int py = 0; py < picture.height; ++py)
             for (int px = 0; px < picture.width; ++px) {
-                const bool inside = px >= x && py >= y && px < x + kFrameWidth * scale &&
-                                    py < y + kFrameHeight * scale;
+                const bool inside = px >= x && py >= y && px < x + frameWidth * scale &&
+                                    py < y + frameHeight * scale;
                 const DWORD want = inside ? colourAt((px - x) / scale, (py - y) / scale) : 0;
                 if ((picture.at(px, py) & 0xFFFFFF) != want && ++mismatches == 1)
                     ADD_FAILURE() << "at " << px << "," << py << " expected " << std::hex << want << ", got "
@@ -199,12 +207,7 @@ TEST_F(WindowShapeTest, FitFillsTheClientAreaAsFarAsTheAspectAllows)
     setSetting("PIXWELL_FIT", "1");
     openPatternedFrame();
     resizeClientTo(200, 100);  // 32x20 fills the height: 160x100, 20 columns of black each side
-    const doubles::PlatformCall *blit = last("BitBlt");
-    ASSERT_NE(blit, nullptr);
-    EXPECT_EQ((int)blit->arguments[1], 20);
-    EXPECT_EQ((int)blit->arguments[2], 0);
-    EXPECT_EQ((int)blit->arguments[3], 160);
-    EXPECT_EQ((int)blit->arguments[4], 100);
+    expectPictureAt(20, 0, 160, 100);
     const doubles::WindowPicture &picture = windowPicture();
     EXPECT_EQ(picture.at(19, 50), 0u);
     EXPECT_EQ(picture.at(180, 50), 0u);
@@ -255,14 +258,66 @@ TEST_F(WindowShapeTest, BorderlessWithFitFillsTheHeightOfAWideMonitor)
     windowScript().monitor = RECT{0, 0, 1920, 1080};
     ASSERT_EQ(DDInit(window), 0);
     ASSERT_EQ(DDSetGraphicsMode(640, 480, 16), 0);
-    const doubles::PlatformCall *blit = last("BitBlt");
-    ASSERT_NE(blit, nullptr);
-    EXPECT_EQ((int)blit->arguments[1], 240);
-    EXPECT_EQ((int)blit->arguments[2], 0);
-    EXPECT_EQ((int)blit->arguments[3], 1440);
-    EXPECT_EQ((int)blit->arguments[4], 1080);
+    EXPECT_GT(count("BitBlt"), 1) << "a picture this size goes in bands";
+    expectPictureAt(240, 0, 1440, 1080);
     EXPECT_EQ(windowPicture().at(239, 540), 0u);
     EXPECT_EQ(windowPicture().at(1680, 540), 0u);
+}
+
+// Pictures of many bands: each band lands in its place, and none shows another's pixels.
+TEST_F(WindowShapeTest, APictureOfManyBandsShowsEveryFrameRowInItsPlace)
+{
+    frameWidth = 200;
+    frameHeight = 150;
+    setScale("3");
+    openPatternedFrame();
+    drawPattern(0);
+    DDUnlockSurface();
+    EXPECT_GT(count("BitBlt"), 1);
+    expectWholeScalePicture(0, 0, 3);
+}
+
+// A fractional scale keeps the two frame rows it last resampled; a frame of two rows is all
+// kept, so the next picture must not take them from the frame before.
+TEST_F(WindowShapeTest, AtAFractionalScaleEachPictureComesFromItsOwnFrameOnly)
+{
+    frameWidth = 30;
+    frameHeight = 2;
+    setSetting("PIXWELL_FIT", "1");
+    openPatternedFrame();
+    resizeClientTo(1000, 700);  // 1000x67, at y 316
+    drawPattern(9);
+    DDUnlockSurface();
+    const RECT picture = lastPicture();
+    ASSERT_EQ(picture.right - picture.left, 1000);
+    ASSERT_EQ(picture.bottom - picture.top, 67);
+    std::vector<ResampleStep> columns(1000), rows(67);
+    planResampling(frameWidth, 1000, columns.data());
+    planResampling(frameHeight, 67, rows.data());
+    int mismatches = 0;
+    for (int y = 0; y < 67; ++y)
+        for (int x = 0; x < 1000; ++x) {
+            if (columns[x].weight || rows[y].weight)
+                continue;  // a blend of two; the resampler's own tests check those
+            const DWORD want = colourAt(columns[x].index + 9, rows[y].index + 9);
+            const DWORD got = windowPicture().at(x, picture.top + y) & 0xFFFFFF;
+            if (got != want && ++mismatches == 1)
+                ADD_FAILURE() << "at " << x << "," << y << " expected " << std::hex << want << ", got " << got;
+        }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// Between presents the host draws into its frame; a repaint shows the frame it last presented.
+TEST_F(WindowShapeTest, ThePaintMessageShowsTheFrameLastPresentedNotTheOneBeingDrawn)
+{
+    setScale("2");
+    openPatternedFrame();
+    drawPattern(3);  // locked, not yet presented
+    doubles::resetLogOnly();
+    doubles::deliverMessage(window, WM_PAINT);
+    EXPECT_GT(count("BitBlt"), 0) << "the picture drawn again";
+    expectWholeScalePicture(0, 0, 2);
+    DDUnlockSurface();
 }
 
 TEST_F(WindowShapeTest, AltEnterSwitchesToBorderlessAndBackToTheSamePlaceWithoutTheHostSeeingIt)

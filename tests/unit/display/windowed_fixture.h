@@ -40,4 +40,33 @@ protected:
         const std::vector<std::string> ops = doubles::platformOperations();
         return (int)std::count(ops.begin(), ops.end(), operation);
     }
+
+    // Where the last picture went: its bands, each BitBlt starting where the one above ended,
+    // joined into one rectangle.
+    RECT lastPicture() const
+    {
+        std::vector<const doubles::PlatformCall *> blits;
+        for (const doubles::PlatformCall &call : doubles::platformCalls())
+            if (call.operation == "BitBlt")
+                blits.push_back(&call);
+        RECT picture = {};
+        for (auto it = blits.rbegin(); it != blits.rend(); ++it) {
+            const std::vector<uint64_t> &band = (*it)->arguments;
+            const RECT rect = {(LONG)band[1], (LONG)band[2], (LONG)(band[1] + band[3]), (LONG)(band[2] + band[4])};
+            if (it != blits.rbegin() && (rect.bottom != picture.top || rect.left != picture.left ||
+                                         rect.right != picture.right))
+                break;
+            picture = it == blits.rbegin() ? rect : RECT{rect.left, rect.top, picture.right, picture.bottom};
+        }
+        return picture;
+    }
+
+    void expectPictureAt(int x, int y, int width, int height) const
+    {
+        const RECT picture = lastPicture();
+        EXPECT_EQ(picture.left, x);
+        EXPECT_EQ(picture.top, y);
+        EXPECT_EQ(picture.right - picture.left, width);
+        EXPECT_EQ(picture.bottom - picture.top, height);
+    }
 };

@@ -109,7 +109,8 @@ TEST_P(PlacementTest, TheClientAreaIsTheScaledFrameCentredInTheWorkArea)
     EXPECT_EQ((LONG)placed->arguments[5], row.placed.bottom);
     EXPECT_EQ(placed->arguments[6], (uint64_t)(SWP_NOZORDER | SWP_NOACTIVATE)) << "the style and order stay";
     EXPECT_EQ(doubles::lastDibHeader().biWidth, row.clientWidth);
-    EXPECT_EQ(doubles::lastDibHeader().biHeight, -row.clientHeight) << "rows top first";
+    EXPECT_LT(doubles::lastDibHeader().biHeight, 0) << "rows top first";
+    expectPictureAt(0, 0, row.clientWidth, row.clientHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PlacementTest, ::testing::ValuesIn(kPlacements), rowName<PlacementRow>);
@@ -249,13 +250,13 @@ TEST_F(WindowedPaletteTest, UnlockShowsTheFrameAndSendsTheDrawingOnBeforeReturni
     openFrame();
     ASSERT_EQ(DDLockSurface(), 0);
     DDUnlockSurface();
-    EXPECT_EQ(platformOperations(), (Ops{"BitBlt", "PeekMessageA"}));
+    EXPECT_EQ(platformOperations(), (Ops{"GdiFlush", "BitBlt", "PeekMessageA"}));
     const auto &peek = platformCalls().back().arguments;
     EXPECT_EQ(peek[1], 0u) << "any window of the thread";
     EXPECT_EQ(peek[2], 0x7FFFu) << "a filter that matches no message";
     EXPECT_EQ(peek[3], 0x7FFFu);
     EXPECT_EQ(peek[4], (uint64_t)PM_NOREMOVE);
-    const auto &blit = platformCalls()[0].arguments;
+    const auto &blit = platformCalls()[1].arguments;
     EXPECT_EQ(blit[0], doubles::arg(doubles::windowDc()));
     EXPECT_EQ(blit[3], 6u);
     EXPECT_EQ(blit[4], 4u);
@@ -345,13 +346,14 @@ TEST_F(WindowedTest, TheWindowPaintsTheLastFrameItselfAndPassesEverythingElseOn)
 
 TEST_F(WindowedTest, AtScaleOne8And24And32BitFramesAreDrawnStraightAndOthersThroughTheBitmap)
 {
+    const Ops straight = {"StretchDIBits", "PeekMessageA"}, throughBitmap = {"GdiFlush", "BitBlt", "PeekMessageA"};
     const struct {
         int depth;
         const char *scale;
-        const char *drawing;
+        const Ops &drawing;
         int bitmaps;
-    } rows[] = {{32, "1", "StretchDIBits", 0}, {24, "1", "StretchDIBits", 0}, {8, "1", "StretchDIBits", 0},
-                {32, "2", "BitBlt", 1},          {16, "1", "BitBlt", 1},          {15, "1", "BitBlt", 1}};
+    } rows[] = {{32, "1", straight, 0},      {24, "1", straight, 0},      {8, "1", straight, 0},
+                {32, "2", throughBitmap, 1}, {16, "1", throughBitmap, 1}, {15, "1", throughBitmap, 1}};
     for (const auto &row : rows) {
         SCOPED_TRACE(::testing::Message() << row.depth << "-bit at x" << row.scale);
         SetUp();
@@ -362,7 +364,7 @@ TEST_F(WindowedTest, AtScaleOne8And24And32BitFramesAreDrawnStraightAndOthersThro
         doubles::resetLogOnly();
         ASSERT_EQ(DDLockSurface(), 0);
         DDUnlockSurface();
-        EXPECT_EQ(platformOperations(), (Ops{row.drawing, "PeekMessageA"}));
+        EXPECT_EQ(platformOperations(), row.drawing);
         DDClose();
     }
 }

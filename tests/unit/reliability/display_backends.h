@@ -73,7 +73,8 @@ inline ::testing::AssertionResult holdsOnlyWhatItNames()
         return ::testing::AssertionFailure() << "a timer or timer period held while the library keeps no time";
     const Presentation &presentation = windowedState.presentation;
     const Picture &picture = presentation.picture;
-    const int blocks = (windowedState.frame.pixels != NULL) + (picture.resamplerMemory != NULL);
+    const int blocks = (windowedState.frame.pixels != NULL) + (picture.shown.pixels != NULL) +
+                       (picture.resamplerMemory != NULL);
     const int gdiObjects = (picture.memoryDc != NULL) + (picture.bitmap != NULL);
     const int windowDcs = presentation.windowDc != NULL;
     if (doubles::liveVirtualBlocks() != blocks)

@@ -11,6 +11,7 @@
 #include <pixwell.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace bench {
@@ -170,9 +171,12 @@ bool timeWays(HWND window, int depth, const RECT &target, bool withFloor, Times 
     describeForStretch(depth, palette, &source);
 
     const int width = target.right - target.left, height = target.bottom - target.top;
-    PreparedPicture floorPicture(withFloor ? width : 1, withFloor ? height : 1, frame, source);
-    if (withFloor && !floorPicture.ready())
-        return false;
+    std::optional<PreparedPicture> floorPicture;
+    if (withFloor) {
+        floorPicture.emplace(width, height, frame, source);
+        if (!floorPicture->ready())
+            return false;
+    }
 
     ReadBack readBack = {GetDC(window), GetDC(NULL), {target.left, target.top}, {target.left, target.top}};
     ClientToScreen(window, &readBack.onScreen);
@@ -190,7 +194,7 @@ bool timeWays(HWND window, int depth, const RECT &target, bool withFloor, Times 
                               (const BITMAPINFO *)&source, DIB_RGB_COLORS, SRCCOPY);
                 sendToDisplay();
             } else {
-                BitBlt(readBack.window, target.left, target.top, width, height, floorPicture.dc(), 0, 0, SRCCOPY);
+                BitBlt(readBack.window, target.left, target.top, width, height, floorPicture->dc(), 0, 0, SRCCOPY);
                 sendToDisplay();
             }
             timeEndPoints(readBack, start, tick, &times[way]);

@@ -1,14 +1,22 @@
 // The installed Pixwell.dll's copies on the real locked primary surface (640x480 at 8 and
 // 32 bits), against the host's own memcpy of the same rows into the same surface, its
-// plots against byte stores, and its windowed presentation against StretchDIBits. Prints
-// Markdown table rows; scripts/bench puts them in docs/performance.md. Each figure comes
-// from several rounds, the variants taking turns.
+// plots against byte stores, and its presentation (presentation_bench.cpp). Prints Markdown
+// tables; scripts/bench puts them in docs/performance.md. Each figure comes from several
+// rounds, the variants taking turns.
+//
+//   wine_bench.exe               all of it
+//   wine_bench.exe presentation  the presentation tables only
+//   wine_bench.exe 4k            the borderless table only, in a 3840x2160 desktop
 #include "host_check.h"
+#include "presentation_bench.h"
+#include "wine_clock.h"
 
 #include <pixwell.h>
 
-#include <algorithm>
 #include <vector>
+
+using bench::now;
+using bench::secondsPerTick;
 
 namespace {
 
@@ -40,20 +48,6 @@ const Block kBlocks[] = {
 };
 
 typedef void(WINAPI *CopyExport)(int, int, const void *, int, int);
-
-double secondsPerTick()
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1.0 / (double)frequency.QuadPart;
-}
-
-LONGLONG now()
-{
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart;
-}
 
 struct Surface {
     BYTE *first;
@@ -157,205 +151,48 @@ void benchmarkPlots()
                best[variant] / best[0]);
 }
 
-// Presentation in windowed mode: DDUnlockSurface (conversion, scaling, one BitBlt) against
-// StretchDIBits of the same frame into the same window, both sent to the X server the same way.
-const int kPresentRounds = 41;
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-void sendToDisplay()
-{
-    MSG message;
-    PeekMessageA(&message, NULL, 0x7FFF, 0x7FFF, PM_NOREMOVE);
-}
-
-// Reading a pixel back waits for the X server to finish all drawing before it, so the
-// time counts until the picture is on the screen, not only until it was sent.
-void waitUntilShown(HDC dc)
-{
-    GetPixel(dc, 0, 0);
-}
-
-struct StretchSource {
-    BITMAPINFOHEADER header;
-    union {
-        RGBQUAD colours[256];
-        DWORD masks[3];
-    };
-};
-
-void describeForStretch(int depth, const PALETTEENTRY *palette, StretchSource *source)
-{
-    memset(source, 0, sizeof *source);
-    source->header.biSize = sizeof(BITMAPINFOHEADER);
-    source->header.biWidth = kWidth;
-    source->header.biHeight = -kHeight;
-    source->header.biPlanes = 1;
-    source->header.biBitCount = (WORD)(depth == 15 ? 16 : depth);
-    source->header.biCompression = depth == 16 ? BI_BITFIELDS : BI_RGB;
-    if (depth == 16) {
-        source->masks[0] = 0xF800;
-        source->masks[1] = 0x07E0;
-        source->masks[2] = 0x001F;
-    }
-    if (depth == 8)
-        for (int i = 0; i < 256; ++i)
-            source->colours[i] = RGBQUAD{palette[i].peBlue, palette[i].peGreen, palette[i].peRed, 0};
-}
-
-// The open display's frame filled with a pattern, then shown by DDUnlockSurface and drawn by
-// StretchDIBits into `target` of the same window, the two taking turns, in milliseconds.
-void timeAgainstStretch(HWND window, int depth, const RECT &target, std::vector<double> *unlockTimes,
-                        std::vector<double> *stretchTimes)
-{
-    PALETTEENTRY palette[256];
-    for (int i = 0; i < 256; ++i)
-        palette[i] = PALETTEENTRY{(BYTE)i, (BYTE)(i * 3), (BYTE)(255 - i), 0};
-    DDSetPalette(palette);
-    DDLockSurface();
-    BYTE *frame = (BYTE *)DDGetSurfacePointer();
-    const int pitch = DDGetSurfacePitch();
-    for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < pitch; ++x)
-            frame[y * pitch + x] = (BYTE)(x * 7 + y * 13);
-    DDUnlockSurface();
-    StretchSource source;
-    describeForStretch(depth, palette, &source);
-
-    const double tick = secondsPerTick();
-    HDC dc = GetDC(window);
-    for (int round = 0; round < kPresentRounds; ++round) {
-        host::pumpMessages();
-        LONGLONG start = now();
-        DDLockSurface();
-        DDUnlockSurface();
-        waitUntilShown(dc);
-        unlockTimes->push_back((double)(now() - start) * tick * 1e3);
-        host::pumpMessages();
-        start = now();
-        StretchDIBits(dc, target.left, target.top, target.right - target.left, target.bottom - target.top, 0, 0,
-                      kWidth, kHeight, frame, (const BITMAPINFO *)&source, DIB_RGB_COLORS, SRCCOPY);
-        sendToDisplay();
-        waitUntilShown(dc);
-        stretchTimes->push_back((double)(now() - start) * tick * 1e3);
-    }
-    ReleaseDC(window, dc);
-}
-
-void benchmarkPresentation(HWND window, int depth, int scale)
-{
-    char scaleText[8];
-    snprintf(scaleText, sizeof scaleText, "%d", scale);
-    SetEnvironmentVariableA("PIXWELL_WINDOWED", "1");
-    SetEnvironmentVariableA("PIXWELL_SCALE", scaleText);
-    if (DDInit(window) != 0 || DDSetGraphicsMode(kWidth, kHeight, depth) != 0) {
-        printf("| %d | x%d | no windowed mode |\n", depth, scale);
-        DDClose();
-        return;
-    }
-    std::vector<double> unlockTimes, stretchTimes;
-    timeAgainstStretch(window, depth, RECT{0, 0, kWidth * scale, kHeight * scale}, &unlockTimes, &stretchTimes);
-    DDClose();
-
-    const double best[2] = {*std::min_element(unlockTimes.begin(), unlockTimes.end()),
-                            *std::min_element(stretchTimes.begin(), stretchTimes.end())};
-    const double medians[2] = {median(unlockTimes), median(stretchTimes)};
-    const double speed = medians[1] / medians[0];
-    // Twice StretchDIBits' speed where scaling and conversion are ours; never slower at x1.
-    const double target = scale > 1 && depth != 32 ? 2.0 : 1.0;
-    printf("| %d | x%d | %.2f / %.2f | %.2f / %.2f | %.2f%s | %.1f |\n", depth, scale, best[0], medians[0], best[1],
-           medians[1], speed, mark(speed, target), target);
-    fflush(stdout);
-}
-
-// Borderless over the whole desktop: the frame at the largest whole scale with black bars, or
-// filling it at a fractional scale (fit), against StretchDIBits of the same frame into the same
-// rectangle, GDI's own nearest-pixel scaling.
-void benchmarkBorderless(HWND window, int depth, bool fit)
-{
-    SetEnvironmentVariableA("PIXWELL_WINDOWED", "2");
-    SetEnvironmentVariableA("PIXWELL_FIT", fit ? "1" : "0");
-    const bool opened = DDInit(window) == 0 && DDSetGraphicsMode(kWidth, kHeight, depth) == 0;
-    SetEnvironmentVariableA("PIXWELL_FIT", NULL);
-    if (!opened) {
-        printf("| %d | %s | no borderless mode |\n", depth, fit ? "fit" : "whole");
-        DDClose();
-        return;
-    }
-    host::pumpMessages();
-    RECT client = {};
-    GetClientRect(window, &client);
-    const int across = client.right * kHeight <= client.bottom * kWidth;
-    int width, height;
-    if (fit) {
-        width = across ? client.right : client.bottom * kWidth / kHeight;
-        height = across ? client.right * kHeight / kWidth : client.bottom;
-    } else {
-        const int scale = client.right / kWidth < client.bottom / kHeight ? client.right / kWidth
-                                                                            : client.bottom / kHeight;
-        width = kWidth * scale;
-        height = kHeight * scale;
-    }
-    const int left = (client.right - width) / 2, top = (client.bottom - height) / 2;
-
-    std::vector<double> unlockTimes, stretchTimes;
-    timeAgainstStretch(window, depth, RECT{left, top, left + width, top + height}, &unlockTimes, &stretchTimes);
-    DDClose();
-
-    printf("| %d | %s, %dx%d in %ldx%ld | %.2f / %.2f | %.2f / %.2f | %.2f |\n", depth, fit ? "fit" : "whole scale",
-           width, height, client.right, client.bottom, *std::min_element(unlockTimes.begin(), unlockTimes.end()),
-           median(unlockTimes), *std::min_element(stretchTimes.begin(), stretchTimes.end()), median(stretchTimes),
-           median(stretchTimes) / median(unlockTimes));
-    fflush(stdout);
-}
-
 } // namespace
 
-int main()
+
+int main(int argc, char **argv)
 {
-    HWND window = host::createHostWindow("Pixwell benchmark");
-    if (DDInit(window) != 0) {
-        printf("DDInit failed\n");
-        return 1;
+    const char *part = argc > 1 ? argv[1] : "all";
+    const bool all = strcmp(part, "all") == 0;
+    if (strcmp(part, "4k") == 0) {
+        const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+        if (width != 3840 || height != 2160) {
+            printf("wine_bench 4k: the desktop is %dx%d, not 3840x2160\n", width, height);
+            return 1;
+        }
+        // A whole scale is the frame's pixels repeated, which costs little beside moving the
+        // picture; fit blends, so it may cost more.
+        bench::printBorderlessPresentation(bench::BorderlessTargets{0, 1.15, 1.5});
+        return 0;
     }
-    printf("| depth | pitch | block | memcpy GB/s | DDCopyToSurface GB/s | ratio | DDCopyToSurfaceMMX GB/s | ratio |\n");
-    printf("|---:|---:|---|---:|---:|---:|---:|---:|\n");
-    for (int depth : {8, 32})
-        benchmarkDepth(depth);
-    DDClose();
-    DestroyWindow(window);
+    if (!all && strcmp(part, "presentation") != 0) {
+        printf("usage: wine_bench.exe [presentation | 4k]\n");
+        return 2;
+    }
+    if (all) {
+        HWND window = host::createHostWindow("Pixwell benchmark");
+        if (DDInit(window) != 0) {
+            printf("DDInit failed\n");
+            return 1;
+        }
+        printf("| depth | pitch | block | memcpy GB/s | DDCopyToSurface GB/s | ratio | DDCopyToSurfaceMMX GB/s | ratio "
+               "|\n");
+        printf("|---:|---:|---|---:|---:|---:|---:|---:|\n");
+        for (int depth : {8, 32})
+            benchmarkDepth(depth);
+        DDClose();
+        DestroyWindow(window);
 
-    printf("\n| plot into a 640x480 buffer | ns per pixel | cost against byte stores |\n|---|---:|---:|\n");
-    benchmarkPlots();
-
-    printf("\n### Windowed presentation under Wine: a 640x480 frame shown in a window\n\n"
-           "%d rounds, the two taking turns; each time runs until a pixel read back from the window shows the X "
-           "server has drawn it. DDUnlockSurface converts and scales the frame and draws it; StretchDIBits draws "
-           "the same frame scaled by GDI, as a host would without the library.\n\n",
-           kPresentRounds);
-    printf("| depth | scale | DDUnlockSurface ms, best / median | StretchDIBits ms, best / median | speed against "
-           "StretchDIBits (medians) | target |\n|---:|---:|---:|---:|---:|---:|\n");
-    window = host::createHostWindow("Pixwell presentation benchmark");
-    for (int depth : {8, 16, 32})
-        for (int scale = 1; scale <= 3; ++scale)
-            benchmarkPresentation(window, depth, scale);
-    DestroyWindow(window);
-
-    printf("\n### Borderless presentation under Wine: a 640x480 frame over the whole desktop\n\n"
-           "The same rounds and timing; the picture at the largest whole scale with black bars, or at a fractional "
-           "scale filling the desktop (fit=1, each pixel across an edge of two frame pixels blended), against "
-           "StretchDIBits of the frame into the same rectangle (GDI's nearest-pixel scaling, no blending).\n\n");
-    printf("| depth | picture | DDUnlockSurface ms, best / median | StretchDIBits ms, best / median | speed against "
-           "StretchDIBits (medians) |\n|---:|---|---:|---:|---:|\n");
-    window = host::createHostWindow("Pixwell borderless benchmark");
-    for (int depth : {8, 32})
-        for (bool fit : {false, true})
-            benchmarkBorderless(window, depth, fit);
-    DestroyWindow(window);
+        printf("\n| plot into a 640x480 buffer | ns per pixel | cost against byte stores |\n|---|---:|---:|\n");
+        benchmarkPlots();
+    }
+    bench::printWindowedPresentation();
+    // Twice StretchDIBits' speed everywhere: the scaling and conversion are ours.
+    bench::printBorderlessPresentation(bench::BorderlessTargets{2.0, 0, 0});
     fflush(stdout);
     return 0;
 }

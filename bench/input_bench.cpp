@@ -3,6 +3,7 @@
 // host on devices of its own. Prints Markdown table rows; scripts/bench-input puts them in
 // docs/performance.md. Nobody types while it runs: the buffers are empty, as in most frames.
 #include "host_check.h"
+#include "wine_clock.h"
 
 // The version Keypoll asks for, whose header declares DirectInputCreateA.
 #define DIRECTINPUT_VERSION 0x0300
@@ -17,19 +18,7 @@ namespace {
 const int kCalls = 2001;
 const DWORD kBufferedEvents = 64;
 
-double microsecondsPerTick()
-{
-    LARGE_INTEGER frequency;
-    QueryPerformanceFrequency(&frequency);
-    return 1e6 / (double)frequency.QuadPart;
-}
-
-LONGLONG now()
-{
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return counter.QuadPart;
-}
+using bench::now;
 
 // Median of kCalls timed calls, in microseconds.
 template <class Call>
@@ -42,7 +31,7 @@ double medianMicroseconds(Call call)
         taken = now() - start;
     }
     std::nth_element(ticks.begin(), ticks.begin() + kCalls / 2, ticks.end());
-    return (double)ticks[kCalls / 2] * microsecondsPerTick();
+    return (double)ticks[kCalls / 2] * bench::secondsPerTick() * 1e6;
 }
 
 struct OwnDevice {

@@ -3,8 +3,9 @@
 // section, then an unscaled BitBlt, beat StretchDIBits from the frame at every scale above 1
 // and for 15/16 bits at any scale. At scale 1, StretchDIBits straight from an 8-, 24- or
 // 32-bit frame (8 bits through a colour table) was as fast or faster. The picture is made and
-// sent in bands a few hundred KiB each: a whole 4K picture falls out of the cache between
-// being written and BitBlt reading it, which cost about as much again as the BitBlt itself.
+// sent in bands of a few hundred KiB: a whole 4K picture fell out of the cache between being
+// written and BitBlt reading it, which made showing it a third slower than a BitBlt of a
+// picture already made.
 #pragma once
 
 #include "convert.h"

@@ -183,17 +183,7 @@ void defineDoubleByteCodePage(UINT codePage, const std::vector<CodePageCharacter
     std::fill(std::begin(leadBytes), std::end(leadBytes), false);
     doubleByteCharacters = characters;
     if (!std::is_sorted(doubleByteCharacters.begin(), doubleByteCharacters.end(), byCharacter))
-        std::stable_sort(doubleByteCharacters.begin(), doubleByteCharacters.end(), byCharacter);
-    // A character listed twice keeps its last bytes.
-    size_t kept = 0;
-    for (size_t i = 0; i < doubleByteCharacters.size(); ++i) {
-        if (kept > 0 && doubleByteCharacters[kept - 1].character == doubleByteCharacters[i].character)
-            --kept;
-        if (kept != i)
-            doubleByteCharacters[kept] = doubleByteCharacters[i];
-        ++kept;
-    }
-    doubleByteCharacters.resize(kept);
+        std::sort(doubleByteCharacters.begin(), doubleByteCharacters.end(), byCharacter);
     for (const CodePageCharacter &character : doubleByteCharacters)
         if (character.bytes.size() == 2)
             leadBytes[(BYTE)character.bytes[0]] = true;

@@ -13,8 +13,8 @@ const UINT kWesternCodePage = 1252;
 
 void useAnsiCodePage(UINT codePage);
 
-// ASCII maps to itself; each listed character to its one or two bytes, and the first of two
-// bytes is a lead byte. Every other character is one the code page lacks.
+// ASCII maps to itself; each listed character (listed once) to its one or two bytes, and the
+// first of two bytes is a lead byte. Every other character is one the code page lacks.
 struct CodePageCharacter {
     WCHAR character;
     std::string bytes;

@@ -13,6 +13,8 @@ const DWORD kHandlerTypeAt = kFullBoxBytes + 4;
 // mdhd: its timescale and duration after the version's creation and modification times.
 const DWORD kMdhdVersion0Size = kFullBoxBytes + 16;
 const DWORD kMdhdVersion1Size = kFullBoxBytes + 28;
+const DWORD kUnknownDuration32 = 0xFFFFFFFFu;
+const ULONGLONG kUnknownDuration64 = 0xFFFFFFFFFFFFFFFFull;
 // stsd: the count of entries, then the first entry box.
 const DWORD kFirstEntryAt = kFullBoxBytes + 4;
 // An audio sample entry: reserved bytes and a data reference, a QuickTime version, then the
@@ -113,15 +115,17 @@ double mediaSeconds(BoundedFile *file, const Box &mdia)
     const BYTE *bytes = contentOf(file, mdhd, kMdhdVersion0Size);
     if (!bytes)
         return 0;
+    // A duration of all ones in either width is how a writer that does not know it says so.
     if (bytes[0] == 0) {
         const DWORD timescale = bigEndian32(bytes + 12);
-        return timescale ? (double)bigEndian32(bytes + 16) / timescale : 0;
+        const DWORD duration = bigEndian32(bytes + 16);
+        return timescale && duration != kUnknownDuration32 ? (double)duration / timescale : 0;
     }
     if (bytes[0] != 1 || !(bytes = contentOf(file, mdhd, kMdhdVersion1Size)))
         return 0;
     const DWORD timescale = bigEndian32(bytes + 20);
     const ULONGLONG duration = (ULONGLONG)bigEndian32(bytes + 24) << 32 | bigEndian32(bytes + 28);
-    return timescale ? (double)duration / timescale : 0;
+    return timescale && duration != kUnknownDuration64 ? (double)duration / timescale : 0;
 }
 
 // The sample entry's codec, rate and channels, and the esds's average bitrate (bit/s) when

@@ -93,6 +93,11 @@ const AudioRow kContainers[] = {
     // MP4.
     {"Aac", [] { return aacFile(mdhd(44100, 441000), 128000); }, TRUE, kMp4, kAac, 10000, 128, 44100, 2},
     {"AacMdhdVersion1", [] { return aacFile(mdhd64(1000, 10000), 128000); }, TRUE, kMp4, kAac, 10000, 128, 44100, 2},
+    // A duration of all ones is the format's "unknown".
+    {"MdhdDurationAllOnesIsUnknown", [] { return aacFile(mdhd(44100, 0xFFFFFFFFu), 128000); }, TRUE, kMp4, kAac, 0, 128,
+     44100, 2},
+    {"MdhdVersion1DurationAllOnesIsUnknown", [] { return aacFile(mdhd64(1000, ~0ull), 128000); }, TRUE, kMp4, kAac, 0, 128,
+     44100, 2},
     {"AacWithoutAverageBitrateTakesTheMdatBytes", [] { return aacFile(mdhd(44100, 441000), 0); }, TRUE, kMp4, kAac, 10000,
      40, 44100, 2},
     {"Mp3InMp4", [] { return aacFile(mdhd(44100, 441000), 128000, 0x6B); }, TRUE, kMp4, kMp3, 10000, 128, 44100, 2},

@@ -8,7 +8,6 @@
 
 namespace {
 
-
 const DWORD kHandlerTypeAt = kFullBoxBytes + 4;
 // mdhd: its timescale and duration after the version's creation and modification times.
 const DWORD kMdhdVersion0Size = kFullBoxBytes + 16;
@@ -25,6 +24,12 @@ const DWORD kEntryVersionAt = 8;
 const DWORD kEntryChannelsAt = 16;
 const DWORD kEntryRateAt = 24;
 const DWORD kQuickTimeVersion1Extra = 16;
+// QuickTime's version 2 leaves those fields at fixed values (3 channels, a rate of 1.0) and
+// gives its own after them: the size of the structure, the rate as a 64-bit float, the channels
+// as a 32-bit count, then five more 32-bit fields before the child boxes.
+const DWORD kQuickTimeVersion2Extra = 36;
+const DWORD kVersion2RateAt = kAudioEntrySize + 4;
+const DWORD kVersion2ChannelsAt = kAudioEntrySize + 12;
 // The ALAC magic cookie after its box's version and flags: channels at 9, rate at 20.
 const DWORD kAlacCookieSize = kFullBoxBytes + 24;
 const DWORD kCookieChannelsAt = kFullBoxBytes + 9;
@@ -39,6 +44,14 @@ const DWORD kEsdsRead = 64;
 // MPEG-1 and MPEG-2 audio (MP3) in mp4a, as object types of the decoder configuration.
 const BYTE kMpeg2Audio = 0x69;
 const BYTE kMpeg1Audio = 0x6B;
+
+double float64BigEndian(const BYTE *bytes)
+{
+    const ULONGLONG bits = (ULONGLONG)bigEndian32(bytes) << 32 | bigEndian32(bytes + 4);
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // The box's first `count` bytes of content; NULL when it holds fewer.
 const BYTE *contentOf(BoundedFile *file, const Box &box, DWORD count)
@@ -142,9 +155,18 @@ BOOL readSampleEntry(BoundedFile *file, const Box &mdia, AudioProperties *proper
     if (!fields)
         return FALSE;
     const DWORD version = (DWORD)fields[kEntryVersionAt] << 8 | fields[kEntryVersionAt + 1];
-    properties->channels = (DWORD)fields[kEntryChannelsAt] << 8 | fields[kEntryChannelsAt + 1];
-    properties->sampleRate = bigEndian32(fields + kEntryRateAt) >> 16;
-    const ULONGLONG children = entry.content + kAudioEntrySize + (version == 1 ? kQuickTimeVersion1Extra : 0);
+    DWORD extra = version == 1 ? kQuickTimeVersion1Extra : 0;
+    if (version == 2) {
+        extra = kQuickTimeVersion2Extra;
+        if (!(fields = contentOf(file, entry, kAudioEntrySize + extra)))
+            return FALSE;
+        properties->channels = bigEndian32(fields + kVersion2ChannelsAt);
+        properties->sampleRate = roundedDword(float64BigEndian(fields + kVersion2RateAt));
+    } else {
+        properties->channels = (DWORD)fields[kEntryChannelsAt] << 8 | fields[kEntryChannelsAt + 1];
+        properties->sampleRate = bigEndian32(fields + kEntryRateAt) >> 16;
+    }
+    const ULONGLONG children = entry.content + kAudioEntrySize + extra;
     if (children > entry.end)
         return TRUE;
 

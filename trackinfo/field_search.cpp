@@ -57,6 +57,49 @@ void readApeBefore(BoundedFile *file, ULONGLONG end, TagTexts *texts)
     readApe(file, footer, end, texts);
 }
 
+// Each reader keeps only the fields the tags before it left empty.
+void readTagsInOrder(BoundedFile *file, FieldScratch *scratch, AudioContainer container, ULONGLONG streamAt,
+                     BOOL trailer)
+{
+    giveRooms(scratch);
+    TagTexts *texts = &scratch->texts;
+    switch (container) {
+    case kFlacStream:
+        readFlac(file, streamAt, texts);
+        settlePairs(texts);
+        readId3v2(file, 0, texts);
+        settlePairs(texts);
+        if (trailer)
+            readId3v1(scratch->trailer, texts);
+        break;
+    case kOggVorbis:
+    case kOggOpus:
+        readOgg(file, streamAt, texts);
+        break;
+    case kMp4:
+        readMp4(file, streamAt, texts);
+        break;
+    case kWave:
+        readRiff(file, texts);
+        break;
+    default:
+        readId3v2(file, 0, texts);
+        settlePairs(texts);
+        readApeBefore(file, file->size - (trailer ? kTagSize : 0), texts);
+        settlePairs(texts);
+        if (trailer)
+            readId3v1(scratch->trailer, texts);
+        break;
+    }
+}
+
+BOOL sameTagOrder(AudioContainer one, AudioContainer other)
+{
+    const BOOL oneOgg = one == kOggVorbis || one == kOggOpus;
+    const BOOL otherOgg = other == kOggVorbis || other == kOggOpus;
+    return oneOgg || otherOgg ? oneOgg && otherOgg : one == other;
+}
+
 } // namespace
 
 BOOL findFields(HANDLE handle, FieldScratch *scratch)
@@ -67,6 +110,17 @@ BOOL findFields(HANDLE handle, FieldScratch *scratch)
         return FALSE;
     const BOOL trailer = trailerLength == kTagSize && isId3v1Trailer(scratch->trailer);
 
+    // The tags come first, with the whole budget, as ReadTrackInfo reads them: audio that
+    // costs much to judge (a run of false frame headers, an MP4 of many boxes) then costs its
+    // own properties, never the texts. The order of the tags is the one of the container the
+    // stream announces.
+    const ULONGLONG streamAt = readId3v2(&file, 0, NULL);
+    AudioContainer announced;
+    ULONGLONG audioAt;
+    if (!announcedContainer(&file, &announced, &audioAt))
+        announced = kMpegAudio;
+    readTagsInOrder(&file, scratch, announced, streamAt, trailer);
+
     AudioProperties *properties = &scratch->properties;
     const BOOL audio = readAudioProperties(&file, properties);
     const AudioContainer known = properties->container;
@@ -74,39 +128,11 @@ BOOL findFields(HANDLE handle, FieldScratch *scratch)
         const AudioProperties none = {};
         *properties = none;
     }
-
-    giveRooms(scratch);
-    TagTexts *texts = &scratch->texts;
-    const ULONGLONG streamAt = readId3v2(&file, 0, NULL);
+    // A stream its reader refuses behind stacked ID3v2 tags takes the order the first of them
+    // shows. Only a reader that had the reads it asked for has refused: one the budget stopped
+    // has not.
     const AudioContainer container = known != kUnknownContainer ? known : containerOfTags(&file, streamAt);
-    // Each reader keeps only the fields the tags before it left empty.
-    switch (container) {
-    case kFlacStream:
-        readFlac(&file, streamAt, texts);
-        settlePairs(texts);
-        readId3v2(&file, 0, texts);
-        settlePairs(texts);
-        if (trailer)
-            readId3v1(scratch->trailer, texts);
-        break;
-    case kOggVorbis:
-    case kOggOpus:
-        readOgg(&file, streamAt, texts);
-        break;
-    case kMp4:
-        readMp4(&file, streamAt, texts);
-        break;
-    case kWave:
-        readRiff(&file, texts);
-        break;
-    default:
-        readId3v2(&file, 0, texts);
-        settlePairs(texts);
-        readApeBefore(&file, file.size - (trailer ? kTagSize : 0), texts);
-        settlePairs(texts);
-        if (trailer)
-            readId3v1(scratch->trailer, texts);
-        break;
-    }
-    return !file.failed && (carriesAny(texts) || audio);
+    if (!sameTagOrder(container, announced) && file.budgetLeft >= kWindowSize)
+        readTagsInOrder(&file, scratch, container, streamAt, trailer);
+    return !file.failed && (carriesAny(&scratch->texts) || audio);
 }

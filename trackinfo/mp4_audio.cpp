@@ -8,11 +8,12 @@
 
 namespace {
 
-
 const DWORD kHandlerTypeAt = kFullBoxBytes + 4;
 // mdhd: its timescale and duration after the version's creation and modification times.
 const DWORD kMdhdVersion0Size = kFullBoxBytes + 16;
 const DWORD kMdhdVersion1Size = kFullBoxBytes + 28;
+const DWORD kUnknownDuration32 = 0xFFFFFFFFu;
+const ULONGLONG kUnknownDuration64 = 0xFFFFFFFFFFFFFFFFull;
 // stsd: the count of entries, then the first entry box.
 const DWORD kFirstEntryAt = kFullBoxBytes + 4;
 // An audio sample entry: reserved bytes and a data reference, a QuickTime version, then the
@@ -23,6 +24,12 @@ const DWORD kEntryVersionAt = 8;
 const DWORD kEntryChannelsAt = 16;
 const DWORD kEntryRateAt = 24;
 const DWORD kQuickTimeVersion1Extra = 16;
+// QuickTime's version 2 leaves those fields at fixed values (3 channels, a rate of 1.0) and
+// gives its own after them: the size of the structure, the rate as a 64-bit float, the channels
+// as a 32-bit count, then five more 32-bit fields before the child boxes.
+const DWORD kQuickTimeVersion2Extra = 36;
+const DWORD kVersion2RateAt = kAudioEntrySize + 4;
+const DWORD kVersion2ChannelsAt = kAudioEntrySize + 12;
 // The ALAC magic cookie after its box's version and flags: channels at 9, rate at 20.
 const DWORD kAlacCookieSize = kFullBoxBytes + 24;
 const DWORD kCookieChannelsAt = kFullBoxBytes + 9;
@@ -37,6 +44,14 @@ const DWORD kEsdsRead = 64;
 // MPEG-1 and MPEG-2 audio (MP3) in mp4a, as object types of the decoder configuration.
 const BYTE kMpeg2Audio = 0x69;
 const BYTE kMpeg1Audio = 0x6B;
+
+double float64BigEndian(const BYTE *bytes)
+{
+    const ULONGLONG bits = (ULONGLONG)bigEndian32(bytes) << 32 | bigEndian32(bytes + 4);
+    double value;
+    memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // The box's first `count` bytes of content; NULL when it holds fewer.
 const BYTE *contentOf(BoundedFile *file, const Box &box, DWORD count)
@@ -113,15 +128,17 @@ double mediaSeconds(BoundedFile *file, const Box &mdia)
     const BYTE *bytes = contentOf(file, mdhd, kMdhdVersion0Size);
     if (!bytes)
         return 0;
+    // A duration of all ones in either width is how a writer that does not know it says so.
     if (bytes[0] == 0) {
         const DWORD timescale = bigEndian32(bytes + 12);
-        return timescale ? (double)bigEndian32(bytes + 16) / timescale : 0;
+        const DWORD duration = bigEndian32(bytes + 16);
+        return timescale && duration != kUnknownDuration32 ? (double)duration / timescale : 0;
     }
     if (bytes[0] != 1 || !(bytes = contentOf(file, mdhd, kMdhdVersion1Size)))
         return 0;
     const DWORD timescale = bigEndian32(bytes + 20);
     const ULONGLONG duration = (ULONGLONG)bigEndian32(bytes + 24) << 32 | bigEndian32(bytes + 28);
-    return timescale ? (double)duration / timescale : 0;
+    return timescale && duration != kUnknownDuration64 ? (double)duration / timescale : 0;
 }
 
 // The sample entry's codec, rate and channels, and the esds's average bitrate (bit/s) when
@@ -138,9 +155,18 @@ BOOL readSampleEntry(BoundedFile *file, const Box &mdia, AudioProperties *proper
     if (!fields)
         return FALSE;
     const DWORD version = (DWORD)fields[kEntryVersionAt] << 8 | fields[kEntryVersionAt + 1];
-    properties->channels = (DWORD)fields[kEntryChannelsAt] << 8 | fields[kEntryChannelsAt + 1];
-    properties->sampleRate = bigEndian32(fields + kEntryRateAt) >> 16;
-    const ULONGLONG children = entry.content + kAudioEntrySize + (version == 1 ? kQuickTimeVersion1Extra : 0);
+    DWORD extra = version == 1 ? kQuickTimeVersion1Extra : 0;
+    if (version == 2) {
+        extra = kQuickTimeVersion2Extra;
+        if (!(fields = contentOf(file, entry, kAudioEntrySize + extra)))
+            return FALSE;
+        properties->channels = bigEndian32(fields + kVersion2ChannelsAt);
+        properties->sampleRate = roundedDword(float64BigEndian(fields + kVersion2RateAt));
+    } else {
+        properties->channels = (DWORD)fields[kEntryChannelsAt] << 8 | fields[kEntryChannelsAt + 1];
+        properties->sampleRate = bigEndian32(fields + kEntryRateAt) >> 16;
+    }
+    const ULONGLONG children = entry.content + kAudioEntrySize + extra;
     if (children > entry.end)
         return TRUE;
 

@@ -264,13 +264,15 @@ BOOL readMpegAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
 
     const VbrHeader vbr = readVbrHeader(file, frameAt, frame);
     const double rate = frame.sampleRate;
-    if (vbr.found && vbr.hasFrames) {
+    // Writers that could not go back to fill in the counts leave them at 0: a count of no
+    // frames, or of no bytes past the header's own frame, is unknown, not an empty stream.
+    if (vbr.found && vbr.hasFrames && vbr.frames > 0) {
         const ULONGLONG samples = (ULONGLONG)vbr.frames * frame.samplesPerFrame;
         const ULONGLONG trimmed = vbr.delay + vbr.padding;
         properties->durationMs = millisecondsOf((double)(samples > trimmed ? samples - trimmed : 0) / rate);
         const DWORD firstFrame = vbr.bytesCountFirstFrame ? frame.length : 0;
-        if (vbr.hasBytes && samples > 0)
-            properties->bitrate = averageKilobits(vbr.bytes > firstFrame ? vbr.bytes - firstFrame : 0, samples / rate);
+        if (vbr.hasBytes && vbr.bytes > firstFrame)
+            properties->bitrate = averageKilobits(vbr.bytes - firstFrame, samples / rate);
         return TRUE;
     }
     // Without a count of frames, the bytes to the end at the first frame's bitrate.

@@ -3,7 +3,10 @@
 // - names that cannot be opened give 0 with the record untouched; a file another program
 //   reads (as a player does) reads as well, one it writes or shares with nobody gives 0
 //   and reads once the other handle is closed;
-// - the file is closed again after every call; null arguments give 0.
+// - the file is closed again after every call; null arguments give 0;
+// - files made here byte by byte, read by ReadTrackInfoW as well: audio whose headers give 0
+//   or all ones for "unknown" gets no length or bitrate from them, and a title tag ahead of
+//   audio that would spend the read budget reads as ReadTrackInfo reads it.
 #include "host_check.h"
 
 #include "tests/fixtures/tag_cases.h"
@@ -183,6 +186,174 @@ void checkNullArguments()
     DeleteFileA(path);
 }
 
+// Audio files of hand-made bytes -------------------------------------------------------------
+
+Bytes join(std::initializer_list<Bytes> parts)
+{
+    Bytes all;
+    for (const Bytes &part : parts)
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
+Bytes text(const char *characters)
+{
+    return Bytes(characters, characters + strlen(characters));
+}
+
+Bytes be16(unsigned value)
+{
+    return {(unsigned char)(value >> 8), (unsigned char)value};
+}
+
+Bytes be32(unsigned long long value)
+{
+    return {(unsigned char)(value >> 24), (unsigned char)(value >> 16), (unsigned char)(value >> 8), (unsigned char)value};
+}
+
+// MPEG-1 layer III, 128 kbit/s, 44100 Hz, stereo: 417 bytes a frame of 1152 samples.
+const Bytes kFrameHeader = {0xFF, 0xFB, 0x90, 0x00};
+const size_t kFrameLength = 417;
+
+// A first frame that carries a Xing, Info or VBRI header past its side info, then 100 frames:
+// 101 frames of 417 bytes, 2632 ms at the first frame's bitrate, and 100 frames of audio,
+// 2612 ms, by the header's count.
+Bytes vbrStream(const Bytes &vbrHeader)
+{
+    Bytes first = join({kFrameHeader, Bytes(32, 0), vbrHeader});
+    first.resize(kFrameLength, 0x11);
+    Bytes frame = kFrameHeader;
+    frame.resize(kFrameLength, 0x11);
+    Bytes stream = first;
+    for (int i = 0; i < 100; ++i)
+        stream = join({stream, frame});
+    return stream;
+}
+
+// With every field: frames, bytes, the table of contents and the quality.
+Bytes xing(const char *marker, unsigned frames, unsigned byteCount)
+{
+    return join({text(marker), be32(15), be32(frames), be32(byteCount), Bytes(100, 0x22), be32(50)});
+}
+
+Bytes vbri(unsigned frames, unsigned byteCount)
+{
+    return join({text("VBRI"), be16(1), be16(1), be16(75), be32(byteCount), be32(frames), be16(0), be16(1), be16(2),
+                 be16(1)});
+}
+
+Bytes box(const char *type, const Bytes &content)
+{
+    return join({be32(8 + content.size()), text(type), content});
+}
+
+Bytes fullBox(const char *type, unsigned char version, const Bytes &content)
+{
+    return box(type, join({{version, 0, 0, 0}, content}));
+}
+
+// An AAC track of 44100 Hz stereo whose esds gives 128 kbit/s, the mdhd as given.
+Bytes mp4File(const Bytes &mdhd)
+{
+    const Bytes decoderConfig = join({{0x04, 17, 0x40, 0x15, 0, 0, 0}, be32(129000), be32(128000), {0x05, 2, 0x12, 0x10}});
+    const Bytes esds = fullBox("esds", 0, join({{0x03, (unsigned char)(3 + decoderConfig.size() + 3)}, be16(1), {0},
+                                                decoderConfig, {0x06, 1, 2}}));
+    const Bytes entry = box("mp4a", join({Bytes(6, 0), be16(1), Bytes(8, 0), be16(2), be16(16), be16(0), be16(0),
+                                          be32(44100u << 16), esds}));
+    const Bytes stsd = fullBox("stsd", 0, join({be32(1), entry}));
+    const Bytes hdlr = fullBox("hdlr", 0, join({be32(0), text("soun"), Bytes(13, 0)}));
+    const Bytes trak = box("trak", box("mdia", join({mdhd, hdlr, box("minf", box("stbl", stsd))})));
+    return join({box("ftyp", join({text("M4A "), be32(0), text("M4A isom")})), box("moov", join({box("mvhd", Bytes(100, 0)), trak})),
+                 box("mdat", Bytes(50000, 0))});
+}
+
+Bytes id3v2Title(const char *title)
+{
+    const Bytes frame = join({text("TIT2"), be32(1 + strlen(title)), be16(0), {0}, text(title)});
+    return join({text("ID3"), {3, 0, 0}, {0, 0, (unsigned char)(frame.size() >> 7), (unsigned char)(frame.size() & 0x7F)},
+                 frame});
+}
+
+struct WideCase {
+    const char *name;
+    Bytes (*make)();
+    DWORD durationMs, bitrate, sampleRate, channels;
+};
+
+const WideCase kUnknownCounts[] = {
+    // A count of no frames is no count: the length is the constant-bitrate estimate.
+    {"Info header with a frame count of 0", [] { return vbrStream(xing("Info", 0, 41700)); }, 2632, 128, 44100, 2},
+    {"VBRI header with a frame count of 0", [] { return vbrStream(vbri(0, 41700)); }, 2632, 128, 44100, 2},
+    // Bytes no more than the header's own frame are no count: the frame's bitrate stands.
+    {"Xing byte count of the first frame alone", [] { return vbrStream(xing("Xing", 100, kFrameLength)); }, 2612, 128, 44100,
+     2},
+    {"mdhd duration of all ones", [] { return mp4File(fullBox("mdhd", 0, join({be32(0), be32(0), be32(44100), be32(0xFFFFFFFFu), be32(0)}))); },
+     0, 128, 44100, 2},
+    {"mdhd version 1 duration of all ones",
+     [] { return mp4File(fullBox("mdhd", 1, join({Bytes(16, 0), be32(1000), be32(0xFFFFFFFFu), be32(0xFFFFFFFFu), be32(0)}))); },
+     0, 128, 44100, 2},
+};
+
+int readWide(const char *path, TrackInfoW *record)
+{
+    WCHAR name[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, path, -1, name, MAX_PATH);
+    memset(record, 0xEE, sizeof *record);
+    record->size = sizeof *record;
+    return ReadTrackInfoW(name, record);
+}
+
+void checkLengthsFromUnknownCounts()
+{
+    Path path = pathIn("unknown-counts");
+    for (const WideCase &wideCase : kUnknownCounts) {
+        if (!writeFile(path, wideCase.make())) {
+            host::check(false, "writing the case file", "%s: error %lu", wideCase.name, GetLastError());
+            continue;
+        }
+        TrackInfoW record;
+        const int result = readWide(path, &record);
+        host::check(result == 1, "wide result", "%s: expected 1, got %d", wideCase.name, result);
+        const struct {
+            const char *what;
+            DWORD expected, got;
+        } numbers[] = {{"length", wideCase.durationMs, record.durationMs},
+                       {"bitrate", wideCase.bitrate, record.bitrate},
+                       {"rate", wideCase.sampleRate, record.sampleRate},
+                       {"channels", wideCase.channels, record.channels}};
+        for (const auto &number : numbers)
+            host::check(result != 1 || number.expected == number.got, number.what, "%s: expected %lu, got %lu",
+                        wideCase.name, (unsigned long)number.expected, (unsigned long)number.got);
+    }
+    DeleteFileA(path);
+}
+
+// 64 KiB of frame headers 4 bytes apart, each a 417-byte frame that no second header
+// confirms: judging them all would take more than the call's 1 MiB of reads.
+void checkTagsAheadOfCostlyAudio()
+{
+    Bytes falseSyncs;
+    while (falseSyncs.size() < 64 * 1024)
+        falseSyncs = join({falseSyncs, kFrameHeader});
+    Path path = pathIn("false-syncs.mp3");
+    host::check(writeFile(path, join({id3v2Title("Title"), falseSyncs})), "writing the file of false frame headers");
+
+    TrackInfo ansi;
+    memset(&ansi, tag_cases::kUntouched, sizeof ansi);
+    const int ansiResult = ReadTrackInfo(path, &ansi);
+    host::check(ansiResult == 1 && strcmp(ansi.title, "Title") == 0, "ReadTrackInfo ahead of false frames",
+                "expected 1 and \"Title\", got %d and \"%.30s\"", ansiResult, ansiResult ? ansi.title : "");
+
+    TrackInfoW record;
+    const int result = readWide(path, &record);
+    const WCHAR title[] = {'T', 'i', 't', 'l', 'e', 0};
+    host::check(result == 1, "ReadTrackInfoW ahead of false frames", "expected 1, got %d", result);
+    host::check(result != 1 || memcmp(record.title, title, sizeof title) == 0, "ReadTrackInfoW's title",
+                "expected \"Title\", got \"%ls\"", record.title);
+    checkClosedAfterwards("false frame headers", path);
+    DeleteFileA(path);
+}
+
 } // namespace
 
 int main()
@@ -196,6 +367,8 @@ int main()
     checkNamesThatDoNotOpen();
     checkFilesHeldOpenByTheHost();
     checkNullArguments();
+    checkLengthsFromUnknownCounts();
+    checkTagsAheadOfCostlyAudio();
     RemoveDirectoryA(scratch);
     return host::summary();
 }

@@ -178,6 +178,25 @@ inline Bytes audioEntry(const std::string &type, uint16_t channels, uint32_t rat
                            be32(rate << 16), children}));
 }
 
+// QuickTime's sound descriptions: version 1 adds four 32-bit fields after version 0's (the
+// packet and frame sizes); version 2 leaves the version 0 fields at fixed values (3 channels,
+// 16 bits, compression -2, rate 1.0) and gives the size of its fields, the rate as a 64-bit
+// float and the channels as a 32-bit count, then five more 32-bit fields.
+inline Bytes soundEntryV1(const std::string &type, uint16_t channels, uint32_t rate, const Bytes &children)
+{
+    return box(type, join({Bytes(6, 0), be16(1), be16(1), be16(0), be32(0), be16(channels), be16(16), be16(0xFFFE),
+                           be16(0), be32(rate << 16), be32(1024), be32(0), be32(0), be32(2), children}));
+}
+
+inline Bytes soundEntryV2(const std::string &type, uint32_t channels, double rate, const Bytes &children)
+{
+    uint64_t rateBits;
+    memcpy(&rateBits, &rate, sizeof rateBits);
+    return box(type, join({Bytes(6, 0), be16(1), be16(2), be16(0), be32(0), be16(3), be16(16), be16(0xFFFE), be16(0),
+                           be32(0x00010000), be32(72), be32((uint32_t)(rateBits >> 32)), be32((uint32_t)rateBits),
+                           be32(channels), be32(0x7F000000), be32(0), be32(0), be32(0), be32(1024), children}));
+}
+
 inline Bytes soundTrack(const Bytes &mdhdBox, const Bytes &entry, const std::string &handler = "soun")
 {
     Bytes stsd = fullBox("stsd", 0, join({be32(1), entry}));

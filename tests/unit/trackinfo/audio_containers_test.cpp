@@ -93,6 +93,11 @@ const AudioRow kContainers[] = {
     // MP4.
     {"Aac", [] { return aacFile(mdhd(44100, 441000), 128000); }, TRUE, kMp4, kAac, 10000, 128, 44100, 2},
     {"AacMdhdVersion1", [] { return aacFile(mdhd64(1000, 10000), 128000); }, TRUE, kMp4, kAac, 10000, 128, 44100, 2},
+    // A duration of all ones is the format's "unknown".
+    {"MdhdDurationAllOnesIsUnknown", [] { return aacFile(mdhd(44100, 0xFFFFFFFFu), 128000); }, TRUE, kMp4, kAac, 0, 128,
+     44100, 2},
+    {"MdhdVersion1DurationAllOnesIsUnknown", [] { return aacFile(mdhd64(1000, ~0ull), 128000); }, TRUE, kMp4, kAac, 0, 128,
+     44100, 2},
     {"AacWithoutAverageBitrateTakesTheMdatBytes", [] { return aacFile(mdhd(44100, 441000), 0); }, TRUE, kMp4, kAac, 10000,
      40, 44100, 2},
     {"Mp3InMp4", [] { return aacFile(mdhd(44100, 441000), 128000, 0x6B); }, TRUE, kMp4, kMp3, 10000, 128, 44100, 2},
@@ -102,6 +107,25 @@ const AudioRow kContainers[] = {
                         Bytes(kAudioBytes, 0));
      },
      TRUE, kMp4, kAlac, 10000, 40, 96000, 6},
+    {"QuickTimeSoundVersion1",
+     [] {
+         return mp4File(soundTrack(mdhd(44100, 441000), soundEntryV1("mp4a", 1, 44100, esds(0x40, 96000))),
+                        Bytes(kAudioBytes, 0));
+     },
+     TRUE, kMp4, kAac, 10000, 96, 44100, 1},
+    // A rate beyond the 16 bits of version 0, and more than two channels.
+    {"QuickTimeSoundVersion2",
+     [] {
+         return mp4File(soundTrack(mdhd(96000, 960000), soundEntryV2("mp4a", 6, 96000.0, esds(0x40, 256000))),
+                        Bytes(kAudioBytes, 0));
+     },
+     TRUE, kMp4, kAac, 10000, 256, 96000, 6},
+    {"QuickTimeSoundVersion2Alac",
+     [] {
+         return mp4File(soundTrack(mdhd(44100, 441000), soundEntryV2("alac", 2, 44100.0, alacCookie(2, 44100))),
+                        Bytes(kAudioBytes, 0));
+     },
+     TRUE, kMp4, kAlac, 10000, 40, 44100, 2},
     {"SoundTrackAfterAVideoTrack",
      [] {
          const Bytes video = soundTrack(mdhd(600, 1200), audioEntry("avc1", 0, 0, Bytes()), "vide");
@@ -235,6 +259,7 @@ Bytes (*const kWholeFiles[])() = {
                       oggPage(7, 4, 480312, Bytes(300, 9))}); },
     [] { return mp4File(soundTrack(mdhd(44100, 441000), audioEntry("mp4a", 2, 44100, esds(0x40, 0))), Bytes(100, 0)); },
     [] { return mp4File(soundTrack(mdhd(44100, 441000), audioEntry("alac", 2, 44100, alacCookie(2, 44100))), Bytes(100, 0)); },
+    [] { return mp4File(soundTrack(mdhd(48000, 480000), soundEntryV2("mp4a", 2, 48000.0, esds(0x40, 0))), Bytes(100, 0)); },
     [] { return wave(join({chunk("fmt ", join({pcmFormat(0xFFFE, 2, 48000, 24), le16(22), le16(24), le32(3), kPcmGuid})),
                            chunk("data", Bytes(120, 0))})); },
 };

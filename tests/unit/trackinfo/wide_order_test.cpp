@@ -76,6 +76,14 @@ const wide::Row kOrder[] = {
      {u"ape alone", u"", u"", u"", u"", u"", 0, 0, 0, 0, 0}},
     {"TagWithOnlyTheNewFields", [] { return join({id3v2Of({{"TPE2", "Various"}}), audio()}); }, 1,
      {u"", u"", u"", u"Various", u"", u"", 0, 0, 0, 0, 0}},
+    // Behind stacked tags an Ogg stream of a codec the reader does not know is no Ogg audio:
+    // the first tag shows the order.
+    {"StackedId3v2AheadOfAnOggStreamOfAnotherCodec",
+     [] {
+         return join({id3v2Of({{"TIT2", "first"}}), id3v2Of({{"TPE1", "second"}}),
+                      oggStream(9, {join({bytes("\x7F" "FLAC"), Bytes(40, 1)})})});
+     },
+     1, {u"first", u"", u"", u"", u"", u"", 0, 0, 0, 0, 0}},
     {"NoTagNoAudio", [] { return audio(5000); }, 0, {}},
 };
 

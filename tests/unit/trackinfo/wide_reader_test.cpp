@@ -152,6 +152,23 @@ TEST_F(TrackInfoTest, ACoverPictureAheadOfTheTextsCostsAFewReads)
     EXPECT_LE(doubles::fileReads(), 8);
 }
 
+TEST_F(TrackInfoTest, AudioThatWouldSpendTheBudgetLeavesTheTagsAsReadTrackInfoReadsThem)
+{
+    // MPEG-1 layer III headers 4 bytes apart: every one a frame 417 bytes long that no second
+    // header confirms, and each near a window's end costs two windows to judge.
+    Bytes falseSyncs;
+    while (falseSyncs.size() < 64 * 1024)
+        falseSyncs.insert(falseSyncs.end(), {0xFF, 0xFB, 0x90, 0x00});
+    std::string path = writeFile("false-syncs.mp3", join({id3v2(3, textFrame(3, "TIT2", "Title")), falseSyncs}));
+    TrackInfo ansi = patternedRecord();
+    ASSERT_EQ(ReadTrackInfo(path.c_str(), &ansi), 1);
+    EXPECT_STREQ(ansi.title, "Title");
+    doubles::resetPlatform();
+    TrackInfoW record = wide::patternedRecord();
+    ASSERT_EQ(wide::readWide(path, &record), 1);
+    wide::expectFields(record, {u"Title", u"", u"", u"", u"", u"", 0, 0, 0, 0, 0});
+}
+
 // A file cut at any length gives 0, or each text either as the whole file gives it or empty.
 Bytes (*const kWholeFiles[])() = {
     [] { return join({id3v2(4, join({textFrame(4, "TIT2", "Title"), textFrame(4, "TRCK", "3/9")})), audio(20),

@@ -74,7 +74,7 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
             if (dc)
-                repaintPresentation(&presentation, windowedState.frame, dc);
+                repaintPresentation(&presentation, dc);
             EndPaint(window, &paint);
         }
         return 0;

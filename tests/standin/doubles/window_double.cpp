@@ -318,6 +318,10 @@ extern "C" BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT *paint)
 extern "C" BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove)
 {
     recordCall("PeekMessageA", {arg(message), arg(window), first, last, remove});
+    std::vector<WindowScript::PendingMove> moves;
+    moves.swap(script.pendingMoves);
+    for (const WindowScript::PendingMove &move : moves)
+        moveWindowTo(move.window, move.rect);
     return FALSE;
 }
 

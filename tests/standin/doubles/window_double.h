@@ -30,6 +30,13 @@ struct WindowScript {
     bool altReleaseOpensMenu = false;
     // The desktop's cursor on the screen.
     POINT cursor = {0, 0};
+    // Window changes still in the queue: as under Wine, they arrive (WM_WINDOWPOSCHANGED) when
+    // the thread next looks at its queue, which a present does at its end.
+    struct PendingMove {
+        HWND window;
+        RECT rect;
+    };
+    std::vector<PendingMove> pendingMoves;
 };
 
 // A message as the host's own procedure received it.

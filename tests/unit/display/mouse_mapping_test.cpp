@@ -4,7 +4,8 @@
 // - the move and every button message reach the host mapped, the wheels and the non-client
 //   messages as they were; the mapping follows a resize and Alt+Enter at once;
 // - mousemap=0 hands on the window's own points; full screen nothing is touched;
-// - the picture record is on the window while a picture is shown, up to date, and gone at
+// - the picture record is on the window while a picture is shown, up to date (also when a
+//   change of the window arrives during the present that follows another), and gone at
 //   DDClose and when the window is destroyed; full screen there is none.
 #include "windowed_fixture.h"
 
@@ -151,6 +152,20 @@ TEST_F(MouseMapTest, TheMappingFollowsAResizeAndAltEnterAtOnce)
     reliability::pressAltEnter(window, reliability::AltEnter{0, false});
     expectRecord(20, 0, 960, 720, "back in the window as it was");
     expectMapped(POINT{23, 4}, POINT{1, 1}, "back in the window");
+}
+
+// The present at the end of a relayout looks at the queue, where another change of the window
+// may be waiting and lays the picture out again: the record is the picture shown last.
+TEST_F(MouseMapTest, TheRecordIsThePictureShownAfterARelayoutWithinARelayout)
+{
+    setScale("2");
+    openMode(320, 240, 8);
+    doubles::windowScript().pendingMoves.push_back({window, RECT{0, 0, 1300, 960}});
+    SetWindowPos(window, NULL, 0, 0, 1000, 720, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(doubles::windowScript().pendingMoves.empty()) << "the present looked at the queue";
+    expectPictureAt(10, 0, 1280, 960);
+    expectRecord(10, 0, 1280, 960, "x4, the picture shown");
+    expectMapped(POINT{14, 4}, POINT{1, 1}, "x4");
 }
 
 TEST_F(MouseMapTest, FitMapsThroughTheFittedPicture)

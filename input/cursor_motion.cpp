@@ -37,17 +37,13 @@ void followCursor(HWND window, CursorMotion *motion, KeypollMouseState *state)
     }
     origin.x += picture.left;
     origin.y += picture.top;
-    // Both ends measured on today's picture: the host's cursor steps exactly where the desktop's
-    // crosses into the next frame pixel, the fractions stay in the screen position, nothing drifts.
-    LONG movedX = 0, movedY = 0;
-    if (motion->tracking) {
-        movedX = framePixelAlong(cursor.x, origin.x, picture.frameWidth, picture.width) -
-                 framePixelAlong(motion->last.x, origin.x, picture.frameWidth, picture.width);
-        movedY = framePixelAlong(cursor.y, origin.y, picture.frameHeight, picture.height) -
-                 framePixelAlong(motion->last.y, origin.y, picture.frameHeight, picture.height);
-    }
-    state->lX = movedX;
-    state->lY = movedY;
-    motion->last = cursor;
+    // The host's cursor steps exactly where the desktop's crosses into the next frame pixel:
+    // the fractions stay in the screen position, and the moves always add up to the pixel now
+    // under the cursor, whatever happened to the window in between.
+    const POINT pixel = {framePixelAlong(cursor.x, origin.x, picture.frameWidth, picture.width),
+                         framePixelAlong(cursor.y, origin.y, picture.frameHeight, picture.height)};
+    state->lX = motion->tracking ? pixel.x - motion->last.x : 0;
+    state->lY = motion->tracking ? pixel.y - motion->last.y : 0;
+    motion->last = pixel;
     motion->tracking = TRUE;
 }

@@ -12,7 +12,10 @@
 
 struct CursorMotion {
     BOOL tracking;  // `last` holds the cursor at the previous successful read
-    POINT last;     // on the screen
+    // The frame pixel under it, through the picture as it lay then: the window may move or the
+    // picture be laid out again before the next read, and the user saw this pixel, not a
+    // screen position.
+    POINT last;
 };
 
 // The frame pixel a screen coordinate lies on, along one side of the picture that starts at

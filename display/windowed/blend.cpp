@@ -2,9 +2,12 @@
 
 #include <emmintrin.h>
 
-// x86 code is built for processors without SSE2 too: only this function may use it.
+// x86 code is built for processors without SSE2 too: only this function may use it. 32-bit
+// Windows promises a 4-byte aligned stack only, and a host built by another compiler may call
+// in on one; GCC takes 16 for granted here and spills SSE2 registers with instructions that
+// fault on less, so this function aligns the stack itself on entry.
 #if defined(__GNUC__) && defined(__i386__)
-#define SSE2_FUNCTION __attribute__((target("sse2")))
+#define SSE2_FUNCTION __attribute__((target("sse2"), force_align_arg_pointer))
 #else
 #define SSE2_FUNCTION
 #endif

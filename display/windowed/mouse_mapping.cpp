@@ -14,7 +14,8 @@ LONG framePixelAlong(LONG client, int pictureStart, int pictureSide, int frameSi
 
 bool carriesClientPoint(UINT message)
 {
-    return message >= WM_MOUSEMOVE && message <= WM_XBUTTONDBLCLK && message != WM_MOUSEWHEEL;
+    return (message >= WM_MOUSEMOVE && message <= WM_XBUTTONDBLCLK && message != WM_MOUSEWHEEL) ||
+           message == WM_MOUSEHOVER;
 }
 
 POINT framePixelAt(const PictureLayout &layout, int frameWidth, int frameHeight, POINT client)

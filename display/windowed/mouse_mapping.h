@@ -8,8 +8,8 @@
 
 #include "picture_layout.h"
 
-// The messages whose lParam holds a point in the client area: the move and every button's
-// down, up and double click. The wheels and the non-client messages carry screen points.
+// The messages whose lParam holds a point in the client area: the move, every button's down,
+// up and double click, and the hover. The wheels and the non-client messages carry screen points.
 bool carriesClientPoint(UINT message);
 
 // The frame pixel under a client point: floor((client - picture's corner) x frame / picture) on

@@ -130,12 +130,13 @@ void drawBands(Picture *picture, HDC dc)
     }
 }
 
-void drawPicture(Picture *picture, const Frame &frame, HDC dc)
+void drawPicture(Picture *picture, HDC dc)
 {
     const PictureLayout &layout = picture->layout;
+    const Frame &shown = picture->shown;
     if (picture->fromFrame)
-        StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, frame.width, frame.height,
-                      frame.pixels, (const BITMAPINFO *)&picture->frameInfo, DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, shown.width, shown.height,
+                      shown.pixels, (const BITMAPINFO *)&picture->frameInfo, DIB_RGB_COLORS, SRCCOPY);
     else
         drawBands(picture, dc);
 }
@@ -157,11 +158,14 @@ bool arrangePicture(Presentation *presentation, const Frame &frame, const Pictur
     Picture made = {};
     made.layout = layout;
     made.wholeScale = wholeScaleOf(layout, frame.width, frame.height);
+    if (!allocateFrame(&made.shown, frame.width, frame.height, frame.depth)) {
+        destroyPicture(&made);
+        return false;
+    }
     if (drawnStraight(frame, made.wholeScale)) {
         made.fromFrame = TRUE;
         made.frameInfo.header = topDownHeader(frame.width, frame.height, frame.depth);
-    } else if (!allocateFrame(&made.shown, frame.width, frame.height, frame.depth) || !createBand(&made) ||
-               (!made.wholeScale && !createResampler(&made, frame))) {
+    } else if (!createBand(&made) || (!made.wholeScale && !createResampler(&made, frame))) {
         destroyPicture(&made);
         return false;
     }
@@ -188,27 +192,25 @@ void presentFrame(Presentation *presentation, const Frame &frame, const ColourTa
     Picture &picture = presentation->picture;
     if (!hasPicture(*presentation) || !frame.pixels)
         return;
-    if (picture.fromFrame) {
-        if (frame.depth == 8)
-            memcpy(picture.frameInfo.colours, colours.low, sizeof colours.low);
-    } else {
-        memcpy(picture.shown.pixels, frame.pixels, (size_t)frame.pitch * (size_t)frame.height);
+    memcpy(picture.shown.pixels, frame.pixels, (size_t)frame.pitch * (size_t)frame.height);
+    if (!picture.fromFrame)
         picture.shownColours = colours;
-    }
+    else if (frame.depth == 8)
+        memcpy(picture.frameInfo.colours, colours.low, sizeof colours.low);
     // The bars stay black on their own; they are painted again only when the window asks.
     if (picture.barsShown) {
-        drawPicture(&picture, frame, presentation->windowDc);
+        drawPicture(&picture, presentation->windowDc);
     } else {
-        repaintPresentation(presentation, frame, presentation->windowDc);
+        repaintPresentation(presentation, presentation->windowDc);
         picture.barsShown = TRUE;
     }
     sendDrawingToDisplay();
 }
 
-void repaintPresentation(Presentation *presentation, const Frame &frame, HDC dc)
+void repaintPresentation(Presentation *presentation, HDC dc)
 {
     if (!hasPicture(*presentation))
         return;
-    drawPicture(&presentation->picture, frame, dc);
+    drawPicture(&presentation->picture, dc);
     paintBars(dc, presentation->picture.layout);
 }

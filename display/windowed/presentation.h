@@ -22,10 +22,11 @@ struct FrameBitmapInfo {
 struct Picture {
     PictureLayout layout;  // width 0 while there is no picture
     int wholeScale;        // 0 for a fractional scale, drawn through the resampler
-    BOOL fromFrame;        // drawn straight from the frame, with no bitmap of its own
+    BOOL fromFrame;        // drawn straight from the frame's pixels, with no bitmap of its own
     FrameBitmapInfo frameInfo;
     // The frame and colours last presented, for drawing the picture again: by the time the
-    // window asks, the host may be halfway through the next frame.
+    // window asks, the host may be halfway through the next frame. A picture drawn straight
+    // from the frame is drawn from this copy too, its colours in frameInfo.
     Frame shown;
     ColourTables shownColours;
     int bandRows;          // picture rows per band; a whole scale's bands hold whole frame rows
@@ -54,4 +55,4 @@ bool hasPicture(const Presentation &presentation);
 // Returns once the picture is on its way to the screen, not only queued in this process.
 void presentFrame(Presentation *presentation, const Frame &frame, const ColourTables &colours);
 // The picture and its bars again, for a window that was covered, moved or resized.
-void repaintPresentation(Presentation *presentation, const Frame &frame, HDC dc);
+void repaintPresentation(Presentation *presentation, HDC dc);

@@ -32,7 +32,9 @@ void fitPictureToWindow()
     if (!arrangePicture(&state.presentation, state.frame, layout))
         return;
     showFrame();
-    publishPicture(displayState.window, state.frame.width, state.frame.height, layout);
+    // The present ends by looking at the queue, where Wine delivers pending changes of the
+    // window: one may have laid the picture out again already. The record is what is shown.
+    publishPicture(displayState.window, state.frame.width, state.frame.height, state.presentation.picture.layout);
 }
 
 void switchBorderless()

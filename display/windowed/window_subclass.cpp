@@ -55,6 +55,24 @@ bool takeToggleKey(WNDPROC original, HWND window, UINT message, WPARAM wParam, L
     return false;
 }
 
+// WM_CONTEXTMENU's point for a menu asked for from the keyboard rather than by a click, -1 in
+// both halves however wide LPARAM is.
+const DWORD kKeyboardContextMenu = 0xFFFFFFFF;
+
+// The right button's release goes to the host mapped, remembering where it happened on the
+// screen for the context menu the default handling makes of it.
+LRESULT passOnRightRelease(WNDPROC original, HWND window, WPARAM wParam, LPARAM clientPoint, LPARAM mapped)
+{
+    RightClick &click = windowedState.rightClick;
+    const RightClick outer = click;
+    POINT screen = {(SHORT)LOWORD(clientPoint), (SHORT)HIWORD(clientPoint)};
+    click.handling = ClientToScreen(window, &screen);
+    click.screen = screen;
+    const LRESULT result = passOn(original, window, WM_RBUTTONUP, wParam, mapped);
+    click = outer;
+    return result;
+}
+
 LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const WNDPROC original = windowedState.originalProcedure;
@@ -63,9 +81,15 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
     const bool showing = windowedState.frame.pixels != NULL;
     if (showing && windowedState.settings.toggle && takeToggleKey(original, window, message, wParam, lParam, &result))
         return result;
-    if (showing && windowedState.settings.mouseMap && carriesClientPoint(message))
-        lParam = mapClientPoint(presentation.picture.layout, windowedState.frame.width, windowedState.frame.height,
-                                lParam);
+    if (showing && windowedState.settings.mouseMap && carriesClientPoint(message)) {
+        const LPARAM mapped = mapClientPoint(presentation.picture.layout, windowedState.frame.width,
+                                             windowedState.frame.height, lParam);
+        if (message == WM_RBUTTONUP)
+            return passOnRightRelease(original, window, wParam, lParam, mapped);
+        lParam = mapped;
+    }
+    if (message == WM_CONTEXTMENU && windowedState.rightClick.handling && (DWORD)lParam != kKeyboardContextMenu)
+        lParam = MAKELPARAM(windowedState.rightClick.screen.x, windowedState.rightClick.screen.y);
     switch (message) {
     case WM_PAINT:
         if (!hasPicture(presentation))
@@ -74,7 +98,7 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
             if (dc)
-                repaintPresentation(&presentation, windowedState.frame, dc);
+                repaintPresentation(&presentation, dc);
             EndPaint(window, &paint);
         }
         return 0;

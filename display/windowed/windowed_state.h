@@ -39,6 +39,14 @@ struct AltEnterKeystroke {
     BOOL keyMenuPending;  // until Alt's release, which Wine can take for a press of Alt alone
 };
 
+// The right button's release while the host handles it. The default handling makes
+// WM_CONTEXTMENU of the point in the message, which the host got as a frame pixel: that is no
+// place on the screen, so the menu gets the point where the click happened instead.
+struct RightClick {
+    BOOL handling;
+    POINT screen;
+};
+
 struct WindowedState {
     WindowedSettings settings;
     int scale;  // the whole scale the window was sized for
@@ -56,6 +64,7 @@ struct WindowedState {
     BOOL borderless;
     WindowedPlacement beforeBorderless;
     AltEnterKeystroke altEnter;
+    RightClick rightClick;
     // Set when the host's window was destroyed under the display: nothing is drawn or changed
     // on it any more, and no new mode is shown until the next DDInit.
     BOOL windowGone;

@@ -4,8 +4,13 @@
 //   reach the host's procedure at the frame pixel under the pointer; a point on a bar clamps to
 //   the frame's nearest edge; the picture record on the window says where the picture is;
 // - mousemap=0: the client area's own points;
+// - a right click: WM_RBUTTONUP in frame pixels, and the WM_CONTEXTMENU DefWindowProc makes of
+//   it at the screen point of the click, mapped or not;
 // - Keypoll's free mouse at x2 and x3: the pointer moved by a known distance sums in DI_GetMouse
-//   to that distance in frame pixels, within one.
+//   to that distance in frame pixels, within one;
+// - the free mouse while the window moves under the still pointer and Alt+Enter lays the picture
+//   out again and back: the movement always sums to the frame pixel now under the pointer less
+//   the one it started on.
 #include "host_check.h"
 
 #include "platform/pixwell_picture.h"
@@ -18,13 +23,16 @@ namespace {
 // Synthetic input passes the X server and Wine's input path before the window sees it.
 const DWORD kArrivalTimeoutMs = 3000;
 const DWORD kPollStepMs = 10;
+const char kAltEnter[] = "xdotool keydown Alt_L keydown Return keyup Return keyup Alt_L";
+// Reads of the free mouse after the window changed under the still pointer.
+const int kReadsAfterChange = 5;
 
 HWND hostWindow;
 
 // What the host's own procedure received last.
 struct Seen {
-    int moves, clicks;
-    LPARAM move, click;
+    int moves, clicks, rightReleases, contextMenus;
+    LPARAM move, click, rightRelease, contextMenu;
 } seen;
 
 LRESULT WINAPI hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -35,6 +43,13 @@ LRESULT WINAPI hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
     } else if (message == WM_LBUTTONDOWN) {
         ++seen.clicks;
         seen.click = lParam;
+    } else if (message == WM_RBUTTONUP) {
+        ++seen.rightReleases;
+        seen.rightRelease = lParam;
+    } else if (message == WM_CONTEXTMENU) {
+        ++seen.contextMenus;
+        seen.contextMenu = lParam;
+        return 0;  // a host showing its menu here would not pass it on either
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -191,6 +206,17 @@ void testMessages(const MessageCase &test)
             checkPoint(what, seen.click, target.expected);
         else
             host::check(false, what, "none arrived");
+        const int menusBefore = seen.contextMenus;
+        if (!ask("xdotool click 3"))
+            break;
+        snprintf(what, sizeof what, "%s: WM_CONTEXTMENU at the click's screen point", test.name);
+        if (waitForMessage(seen.contextMenus, menusBefore)) {
+            checkPoint(what, seen.contextMenu, screen);
+            snprintf(what, sizeof what, "%s: WM_RBUTTONUP", test.name);
+            checkPoint(what, seen.rightRelease, target.expected);
+        } else {
+            host::check(false, what, "none arrived");
+        }
     }
     DDClose();
 }
@@ -241,6 +267,103 @@ void testFreeMouse(const char *scale, int factor)
     DDClose();
 }
 
+// The frame pixel under the desktop's cursor, found as a host reading the cursor itself finds
+// it: through the picture record.
+POINT framePixelUnderCursor()
+{
+    const PixwellPicture picture = pictureRecord();
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    ScreenToClient(hostWindow, &cursor);
+    POINT pixel = {(LONG)((long long)(cursor.x - picture.left) * picture.frameWidth / picture.width),
+                   (LONG)((long long)(cursor.y - picture.top) * picture.frameHeight / picture.height)};
+    return pixel;
+}
+
+// Pumps messages until the picture record shows a picture of that width.
+bool waitForPictureWidth(LONG width)
+{
+    for (DWORD start = GetTickCount(); GetTickCount() - start < kArrivalTimeoutMs; Sleep(kPollStepMs)) {
+        host::pumpMessages();
+        if (pictureRecord().width == width)
+            return true;
+    }
+    return false;
+}
+
+// A host's cursor that starts on `start` and follows the free mouse.
+struct HostCursor {
+    POINT start, at;
+};
+
+// A few reads with the pointer still, then the host's cursor against the pixel under it.
+void checkCursorAfter(const char *change, HostCursor *cursor, POINT pixelBefore)
+{
+    for (int i = 0; i < kReadsAfterChange; ++i) {
+        host::pumpMessages();
+        const KeypollMouseState *state = DI_GetMouse();
+        cursor->at.x += state->lX;
+        cursor->at.y += state->lY;
+        Sleep(kPollStepMs);
+    }
+    const POINT pixel = framePixelUnderCursor();
+    char what[128];
+    snprintf(what, sizeof what, "free mouse, %s: the pointer is over another frame pixel", change);
+    host::check(pixel.x != pixelBefore.x || pixel.y != pixelBefore.y, what, "still %ld,%ld", (long)pixel.x,
+                (long)pixel.y);
+    snprintf(what, sizeof what, "free mouse, %s: the host's cursor is on the pixel under the pointer", change);
+    host::check(cursor->at.x == pixel.x && cursor->at.y == pixel.y, what, "expected %ld,%ld, got %ld,%ld",
+                (long)pixel.x, (long)pixel.y, (long)cursor->at.x, (long)cursor->at.y);
+}
+
+void testFreeMouseAcrossChanges()
+{
+    if (!openDisplay(Settings{"1", "2", "0", "1"}, 320, 240)) {
+        DDClose();
+        return;
+    }
+    SetEnvironmentVariableA("KEYPOLL_MOUSE_EXCLUSIVE", "0");
+    host::checkEqual(0, DI_Init(hostWindow), "DI_Init with the free mouse");
+    DI_Synchronize();
+    const POINT start = screenOfFramePixel(pictureRecord(), 150, 100);
+    if (pointerTo(start)) {
+        sumMovementTo(start);
+        HostCursor cursor = {framePixelUnderCursor(), framePixelUnderCursor()};
+
+        RECT rect;
+        GetWindowRect(hostWindow, &rect);
+        POINT before = framePixelUnderCursor();
+        SetWindowPos(hostWindow, NULL, rect.left + 200, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        checkCursorAfter("the window moved 200 pixels right", &cursor, before);
+
+        before = framePixelUnderCursor();
+        if (ask(kAltEnter)) {
+            host::check(waitForPictureWidth(1600), "free mouse: Alt+Enter to borderless at x5");
+            checkCursorAfter("Alt+Enter to borderless", &cursor, before);
+        }
+        before = framePixelUnderCursor();
+        if (ask(kAltEnter)) {
+            host::check(waitForPictureWidth(640), "free mouse: Alt+Enter back to the window at x2");
+            checkCursorAfter("Alt+Enter back", &cursor, before);
+        }
+
+        const POINT back = screenOfFramePixel(pictureRecord(), 150, 100);
+        char request[64];
+        snprintf(request, sizeof request, "xdotool mousemove %ld %ld", (long)back.x, (long)back.y);
+        if (ask(request)) {
+            const POINT moved = sumMovementTo(back);
+            cursor.at.x += moved.x;
+            cursor.at.y += moved.y;
+            host::check(cursor.at.x == cursor.start.x && cursor.at.y == cursor.start.y,
+                        "free mouse: back over the first frame pixel, the host's cursor is back too",
+                        "expected %ld,%ld, got %ld,%ld", (long)cursor.start.x, (long)cursor.start.y,
+                        (long)cursor.at.x, (long)cursor.at.y);
+        }
+    }
+    DI_Release();
+    DDClose();
+}
+
 } // namespace
 
 int main()
@@ -250,6 +373,7 @@ int main()
         testMessages(test);
     testFreeMouse("2", 2);
     testFreeMouse("3", 3);
+    testFreeMouseAcrossChanges();
     host::rigRequest("xdotool mouseup 1");
     DestroyWindow(hostWindow);
     return host::summary();

@@ -18,12 +18,18 @@ int windowDcTag;
 int monitorTag;
 int menuTag;
 
+POINT screenPointOf(POINT client);
+
 LRESULT WINAPI hostWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     hostMessages.push_back(message);
     hostCalls.push_back(HostMessage{message, wParam, lParam});
     if (script.altReleaseOpensMenu && message == WM_SYSKEYUP && wParam == VK_MENU)
         procedure(window, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    if (script.rightReleaseOpensContextMenu && message == WM_RBUTTONUP) {
+        const POINT screen = screenPointOf(POINT{(SHORT)LOWORD(lParam), (SHORT)HIWORD(lParam)});
+        procedure(window, WM_CONTEXTMENU, (WPARAM)window, MAKELPARAM(screen.x, screen.y));
+    }
     return 0;
 }
 
@@ -77,6 +83,16 @@ static RECT frameAround()
         outer.top -= script.menuHeight;
     return outer;
 }
+
+namespace {
+
+POINT screenPointOf(POINT client)
+{
+    const RECT outer = frameAround();
+    return POINT{client.x + script.rect.left - outer.left, client.y + script.rect.top - outer.top};
+}
+
+} // namespace
 
 RECT clientRect()
 {
@@ -318,6 +334,10 @@ extern "C" BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT *paint)
 extern "C" BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove)
 {
     recordCall("PeekMessageA", {arg(message), arg(window), first, last, remove});
+    std::vector<WindowScript::PendingMove> moves;
+    moves.swap(script.pendingMoves);
+    for (const WindowScript::PendingMove &move : moves)
+        moveWindowTo(move.window, move.rect);
     return FALSE;
 }
 
@@ -367,8 +387,6 @@ extern "C" BOOL WINAPI ClientToScreen(HWND window, POINT *point)
     recordCall("ClientToScreen", {arg(window), arg(point)});
     if (windowCallFails())
         return FALSE;
-    const RECT outer = frameAround();
-    point->x += script.rect.left - outer.left;
-    point->y += script.rect.top - outer.top;
+    *point = screenPointOf(*point);
     return TRUE;
 }

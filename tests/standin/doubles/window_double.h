@@ -2,7 +2,7 @@
 // area of its monitor, and the messages the host's own procedure received. Moving or sizing it
 // delivers WM_WINDOWPOSCHANGED to its current procedure, as the platform does. The host's
 // procedure hands what it does not handle to the default handling, which under Wine opens the
-// system menu when Alt is released.
+// system menu when Alt is released, and asks for a context menu where the right button is released.
 #pragma once
 
 #include <windows.h>
@@ -28,8 +28,18 @@ struct WindowScript {
     // As Wine's default handling does: the release of Alt after Alt+Enter taken for Alt pressed
     // alone, answered by sending the window the keyboard's system menu command.
     bool altReleaseOpensMenu = false;
+    // As the default handling does on Windows and under Wine: the right button's release sent
+    // back as WM_CONTEXTMENU, the message's client point made a screen point.
+    bool rightReleaseOpensContextMenu = false;
     // The desktop's cursor on the screen.
     POINT cursor = {0, 0};
+    // Window changes still in the queue: as under Wine, they arrive (WM_WINDOWPOSCHANGED) when
+    // the thread next looks at its queue, which a present does at its end.
+    struct PendingMove {
+        HWND window;
+        RECT rect;
+    };
+    std::vector<PendingMove> pendingMoves;
 };
 
 // A message as the host's own procedure received it.

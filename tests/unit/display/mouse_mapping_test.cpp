@@ -1,10 +1,13 @@
 // Mouse messages in frame pixels while windowed, and the picture record on the window:
 // - a client point maps to floor((point - picture's corner) x frame / picture), clamped into the
 //   frame: at x1, x2, x3, scaled down and fitted, on every bar and outside the window;
-// - the move and every button message reach the host mapped, the wheels and the non-client
-//   messages as they were; the mapping follows a resize and Alt+Enter at once;
+// - the move, every button message and the hover reach the host mapped, the wheels and the
+//   non-client messages as they were; the mapping follows a resize and Alt+Enter at once;
+// - the context menu the default handling makes of a right click is asked for at the screen
+//   point the click happened at, not at the mapped one;
 // - mousemap=0 hands on the window's own points; full screen nothing is touched;
-// - the picture record is on the window while a picture is shown, up to date, and gone at
+// - the picture record is on the window while a picture is shown, up to date (also when a
+//   change of the window arrives during the present that follows another), and gone at
 //   DDClose and when the window is destroyed; full screen there is none.
 #include "windowed_fixture.h"
 
@@ -62,14 +65,14 @@ TEST_P(PointTest, MapsTheClientPointToTheFramePixelUnderIt)
 
 INSTANTIATE_TEST_SUITE_P(Rows, PointTest, ::testing::ValuesIn(kPointRows), rowName<PointRow>);
 
-TEST(MouseMessages, OnlyTheMoveAndTheButtonsCarryClientPoints)
+TEST(MouseMessages, OnlyTheMoveTheButtonsAndTheHoverCarryClientPoints)
 {
     for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
                          WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_XBUTTONDOWN,
-                         WM_XBUTTONUP, WM_XBUTTONDBLCLK})
+                         WM_XBUTTONUP, WM_XBUTTONDBLCLK, WM_MOUSEHOVER})
         EXPECT_TRUE(carriesClientPoint(message)) << "message 0x" << std::hex << message;
-    for (UINT message : {WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, (UINT)WM_PAINT,
-                         (UINT)WM_KEYUP, 0x01FFu, 0x020Fu})
+    for (UINT message : {WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, WM_NCMOUSEHOVER,
+                         (UINT)WM_CONTEXTMENU, (UINT)WM_PAINT, (UINT)WM_KEYUP, 0x01FFu, 0x020Fu})
         EXPECT_FALSE(carriesClientPoint(message)) << "message 0x" << std::hex << message;
 }
 
@@ -122,13 +125,14 @@ TEST_F(MouseMapTest, EveryButtonAndTheMoveReachTheHostInFramePixels)
     openMode(320, 240, 8);
     for (UINT message : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_RBUTTONDOWN, WM_RBUTTONUP,
                          WM_RBUTTONDBLCLK, WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_XBUTTONDOWN,
-                         WM_XBUTTONUP, WM_XBUTTONDBLCLK}) {
+                         WM_XBUTTONUP, WM_XBUTTONDBLCLK, WM_MOUSEHOVER}) {
         const doubles::HostMessage got = deliver(message, POINT{101, 51}, 0x10001);
         EXPECT_EQ(got.message, message);
         EXPECT_EQ(got.wParam, 0x10001u) << "the buttons and keys held stay";
         EXPECT_EQ(got.lParam, MAKELPARAM(50, 25)) << "message 0x" << std::hex << message;
     }
-    for (UINT message : {WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN})
+    for (UINT message : {WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_NCMOUSEMOVE, WM_NCLBUTTONDOWN, WM_NCMOUSEHOVER,
+                         (UINT)WM_CONTEXTMENU})
         EXPECT_EQ(deliver(message, POINT{101, 51}).lParam, MAKELPARAM(101, 51)) << "screen points stay";
 }
 
@@ -152,6 +156,67 @@ TEST_F(MouseMapTest, TheMappingFollowsAResizeAndAltEnterAtOnce)
     expectRecord(20, 0, 960, 720, "back in the window as it was");
     expectMapped(POINT{23, 4}, POINT{1, 1}, "back in the window");
 }
+
+// The present at the end of a relayout looks at the queue, where another change of the window
+// may be waiting and lays the picture out again: the record is the picture shown last.
+TEST_F(MouseMapTest, TheRecordIsThePictureShownAfterARelayoutWithinARelayout)
+{
+    setScale("2");
+    openMode(320, 240, 8);
+    doubles::windowScript().pendingMoves.push_back({window, RECT{0, 0, 1300, 960}});
+    SetWindowPos(window, NULL, 0, 0, 1000, 720, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_TRUE(doubles::windowScript().pendingMoves.empty()) << "the present looked at the queue";
+    expectPictureAt(10, 0, 1280, 960);
+    expectRecord(10, 0, 1280, 960, "x4, the picture shown");
+    expectMapped(POINT{14, 4}, POINT{1, 1}, "x4");
+}
+
+// The default handling makes WM_CONTEXTMENU of the right button's release: a host that shows
+// its menu there must get the screen point the click happened at, however the point was mapped.
+struct ContextMenuRow {
+    const char *name;
+    const char *windowed, *scale, *fit, *mouseMap;
+    POINT client;
+};
+
+const ContextMenuRow kContextMenuRows[] = {
+    {"x2", "1", "2", "0", "1", {301, 201}},
+    {"borderless with bars at fit=1", "2", "0", "1", "1", {1700, 1000}},
+    {"on a bar", "2", "0", "1", "1", {5, 5}},
+    {"x2 with mousemap=0", "1", "2", "0", "0", {301, 201}},
+};
+
+class ContextMenuTest : public MouseMapTest, public ::testing::WithParamInterface<ContextMenuRow> {};
+
+TEST_P(ContextMenuTest, TheMenuOfARightClickIsAskedForWhereTheClickHappened)
+{
+    const ContextMenuRow &row = GetParam();
+    setSetting("PIXWELL_WINDOWED", row.windowed);
+    setScale(row.scale);
+    setSetting("PIXWELL_FIT", row.fit);
+    setSetting("PIXWELL_MOUSEMAP", row.mouseMap);
+    doubles::windowScript().monitor = RECT{0, 0, 1920, 1080};
+    doubles::windowScript().workArea = RECT{0, 0, 1920, 1040};
+    openMode(320, 240, 8);
+    doubles::windowScript().rightReleaseOpensContextMenu = true;
+    POINT screen = row.client;
+    ASSERT_TRUE(ClientToScreen(window, &screen));
+
+    deliver(WM_RBUTTONUP, row.client);
+    const std::vector<doubles::HostMessage> &calls = doubles::hostProcedureCalls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].message, (UINT)WM_RBUTTONUP);
+    EXPECT_EQ(calls[1].message, (UINT)WM_CONTEXTMENU);
+    EXPECT_EQ(calls[1].wParam, (WPARAM)window);
+    EXPECT_EQ(calls[1].lParam, MAKELPARAM(screen.x, screen.y));
+
+    EXPECT_EQ(deliver(WM_CONTEXTMENU, POINT{-1, -1}, (WPARAM)window).lParam, MAKELPARAM(-1, -1))
+        << "the keyboard's menu, asked for on its own";
+    EXPECT_EQ(deliver(WM_CONTEXTMENU, POINT{700, 9}, (WPARAM)window).lParam, MAKELPARAM(700, 9))
+        << "a right click on the caption, already on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ContextMenuTest, ::testing::ValuesIn(kContextMenuRows), rowName<ContextMenuRow>);
 
 TEST_F(MouseMapTest, FitMapsThroughTheFittedPicture)
 {

@@ -320,6 +320,59 @@ TEST_F(WindowShapeTest, ThePaintMessageShowsTheFrameLastPresentedNotTheOneBeingD
     DDUnlockSurface();
 }
 
+// Whichever way a picture is drawn, straight from the frame or through the bitmap, a repaint
+// while the host is halfway through the next frame shows exactly what the last present showed.
+struct RepaintRow {
+    const char *name;
+    int depth;
+    const char *scale;
+};
+
+const RepaintRow kRepaintRows[] = {
+    {"8 bits at x1", 8, "1"},   {"24 bits at x1", 24, "1"}, {"32 bits at x1", 32, "1"},
+    {"16 bits at x1", 16, "1"}, {"8 bits at x2", 8, "2"},   {"24 bits at x3", 24, "3"},
+};
+
+class RepaintTest : public WindowShapeTest, public ::testing::WithParamInterface<RepaintRow> {
+protected:
+    // Every byte of the frame, so that each depth's pixels differ from one pattern to the next.
+    void fillFrame(int seed)
+    {
+        ASSERT_EQ(DDLockSurface(), 0);
+        BYTE *row = (BYTE *)DDGetSurfacePointer();
+        const int rowBytes = frameWidth * (GetParam().depth + 7) / 8;
+        for (int y = 0; y < frameHeight; ++y, row += DDGetSurfacePitch())
+            for (int x = 0; x < rowBytes; ++x)
+                row[x] = (BYTE)(x * 37 + y * 11 + seed);
+    }
+};
+
+TEST_P(RepaintTest, ThePaintMessageShowsWhatTheLastPresentShowed)
+{
+    setScale(GetParam().scale);
+    ASSERT_EQ(DDInit(window), 0);
+    ASSERT_EQ(DDSetGraphicsMode(frameWidth, frameHeight, GetParam().depth), 0);
+    PALETTEENTRY palette[256];
+    for (int i = 0; i < 256; ++i)
+        palette[i] = PALETTEENTRY{(BYTE)i, (BYTE)(255 - i), (BYTE)(i * 3), 0};
+    DDSetPalette(palette);
+    fillFrame(0);
+    DDUnlockSurface();
+    const doubles::WindowPicture presented = windowPicture();
+
+    fillFrame(100);  // locked, not yet presented
+    doubles::deliverMessage(window, WM_PAINT);
+    EXPECT_TRUE(windowPicture().pixels == presented.pixels) << "the repaint shows the frame being drawn";
+
+    DDUnlockSurface();
+    EXPECT_FALSE(windowPicture().pixels == presented.pixels) << "the second frame differs once presented";
+    const doubles::WindowPicture second = windowPicture();
+    doubles::deliverMessage(window, WM_PAINT);
+    EXPECT_TRUE(windowPicture().pixels == second.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RepaintTest, ::testing::ValuesIn(kRepaintRows), rowName<RepaintRow>);
+
 TEST_F(WindowShapeTest, AltEnterSwitchesToBorderlessAndBackToTheSamePlaceWithoutTheHostSeeingIt)
 {
     windowScript().style = kPopup;

@@ -22,7 +22,7 @@ TEST_F(WindowedTest, TheModeIsAFrameOfOurOwnAndTheDisplayModeIsNeverSet)
     ASSERT_EQ(DDSetGraphicsMode(320, 200, 8), 0);
     EXPECT_EQ(count("IDirectDraw::SetDisplayMode"), 0);
     EXPECT_EQ(count("IDirectDraw::CreateSurface"), 0);
-    EXPECT_EQ(doubles::liveVirtualBlocks(), 1);
+    EXPECT_EQ(doubles::liveVirtualBlocks(), 2) << "the frame, and the copy of it last shown for repaints";
     EXPECT_EQ(DDLockSurface(), 0);
     EXPECT_EQ(count("IDirectDraw::SetDisplayMode"), 0);
     EXPECT_TRUE(messages().empty());

@@ -2,6 +2,8 @@
 // of the non-exclusive mouse reports how far the desktop's cursor moved, in frame pixels:
 // - at x2, x3 and fractional scales, each step where the cursor crosses into the next frame
 //   pixel, so the sum over any moves is the frame pixel moved to, never drifting;
+// - the window moved or the picture laid out again between two reads: the sum of the moves is
+//   still the frame pixel now under the cursor less the first one;
 // - the first read that finds the record, and the first after a failed read, report 0;
 // - no record, one of another size or an empty one, the exclusive mouse, or a cursor that
 //   cannot be read: DirectInput's counts, as without Pixwell;
@@ -102,6 +104,62 @@ TEST_P(MotionTest, MovesWithTheDesktopsCursorInFramePixels)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, MotionTest, ::testing::ValuesIn(kMotionRows), rowName<MotionRow>);
+
+// The window and its picture as they stand at one read, and the desktop's cursor on the screen.
+struct ReadAt {
+    POINT clientOrigin;
+    PixwellPicture picture;
+    POINT cursor;
+    POINT underCursor;  // the frame pixel the user sees under it
+};
+
+struct RelayoutRow {
+    const char *name;
+    std::vector<ReadAt> reads;
+};
+
+const RelayoutRow kRelayoutRows[] = {
+    {"the window dragged by its caption",
+     {{{100, 50}, picture(320, 240, 0, 0, 640, 480), {400, 250}, {150, 100}},
+      {{100, 50}, picture(320, 240, 0, 0, 640, 480), {500, 250}, {200, 100}},
+      {{300, 50}, picture(320, 240, 0, 0, 640, 480), {600, 250}, {150, 100}},
+      {{300, 50}, picture(320, 240, 0, 0, 640, 480), {620, 230}, {160, 90}}}},
+    {"Alt+Enter to borderless and back with the cursor still",
+     {{{100, 50}, picture(320, 240, 0, 0, 640, 480), {400, 250}, {150, 100}},
+      {{0, 0}, picture(320, 240, 0, 0, 1600, 1200), {400, 250}, {80, 50}},
+      {{100, 50}, picture(320, 240, 0, 0, 640, 480), {400, 250}, {150, 100}}}},
+    {"a larger window laid out at x3",
+     {{{100, 50}, picture(320, 240, 0, 0, 640, 480), {400, 250}, {150, 100}},
+      {{100, 50}, picture(320, 240, 0, 0, 960, 720), {400, 250}, {100, 66}},
+      {{100, 50}, picture(320, 240, 0, 0, 960, 720), {403, 256}, {101, 68}}}},
+    {"fit=1 with bars, then whole scales again",
+     {{{0, 0}, picture(320, 200, 140, 0, 1000, 625), {145, 3}, {1, 0}},
+      {{0, 0}, picture(320, 200, 0, 0, 960, 600), {145, 3}, {48, 1}},
+      {{0, 0}, picture(320, 200, 140, 0, 1000, 625), {1139, 624}, {319, 199}}}},
+};
+
+class RelayoutTest : public FreeMouseTest, public ::testing::WithParamInterface<RelayoutRow> {};
+
+TEST_P(RelayoutTest, TheMovesAddUpToThePixelUnderTheCursor)
+{
+    const RelayoutRow &row = GetParam();
+    init();
+    POINT moved = {0, 0};
+    for (size_t i = 0; i < row.reads.size(); ++i) {
+        const ReadAt &read = row.reads[i];
+        doubles::windowScript().rect =
+            RECT{read.clientOrigin.x, read.clientOrigin.y, read.clientOrigin.x + 640, read.clientOrigin.y + 480};
+        attach(read.picture);
+        doubles::windowScript().cursor = read.cursor;
+        const KeypollMouseState *state = DI_GetMouse();
+        moved.x += state->lX;
+        moved.y += state->lY;
+        EXPECT_EQ(moved.x, read.underCursor.x - row.reads[0].underCursor.x) << "read " << i;
+        EXPECT_EQ(moved.y, read.underCursor.y - row.reads[0].underCursor.y) << "read " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RelayoutTest, ::testing::ValuesIn(kRelayoutRows), rowName<RelayoutRow>);
 
 struct FallbackRow {
     const char *name;

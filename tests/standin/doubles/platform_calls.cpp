@@ -22,7 +22,7 @@ struct Failure {
     int skipped;  // calls that still succeed first
     int times;    // calls that fail then; kEveryCall for all of them
 };
-std::map<std::string, Failure> failures;
+std::map<std::string, Failure, std::less<>> failures;
 
 } // namespace
 
@@ -35,11 +35,11 @@ std::vector<std::string> platformOperations()
 {
     std::vector<std::string> operations;
     for (const PlatformCall &call : log())
-        operations.push_back(call.operation);
+        operations.emplace_back(call.operation);
     return operations;
 }
 
-void recordCall(const std::string &operation, std::initializer_list<uint64_t> arguments)
+void recordCall(const char *operation, std::initializer_list<uint64_t> arguments)
 {
     log().push_back(PlatformCall{operation, arguments});
 }

@@ -6,19 +6,22 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace doubles {
 
 struct PlatformCall {
-    std::string operation;
+    // Operations are named by literals: a copy per call made the counter read, which a
+    // retrace wait makes thousands of times, the tests' costliest line under the sanitizers.
+    std::string_view operation;
     std::vector<uint64_t> arguments;
 };
 
 // The calls since the last reset, in order.
 const std::vector<PlatformCall> &platformCalls();
 std::vector<std::string> platformOperations();
-void recordCall(const std::string &operation, std::initializer_list<uint64_t> arguments = {});
+void recordCall(const char *operation, std::initializer_list<uint64_t> arguments = {});
 
 // Makes calls of an operation, named as in the log, answer as the platform does when
 // it fails, without acting: the next `times` calls, or every call from now on.

@@ -53,7 +53,7 @@ protected:
     {
         std::vector<std::string> operations;
         for (const doubles::PlatformCall &call : callsOn(object))
-            operations.push_back(call.operation);
+            operations.emplace_back(call.operation);
         return operations;
     }
 

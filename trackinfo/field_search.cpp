@@ -119,7 +119,7 @@ BOOL findFields(HANDLE handle, FieldScratch *scratch)
     ULONGLONG audioAt;
     if (!announcedContainer(&file, &announced, &audioAt))
         announced = kMpegAudio;
-    readTagsInOrder(&file, scratch, announced, streamAt, trailer);
+    readTagsInOrder(&file, scratch, announced, audioAt, trailer);
 
     AudioProperties *properties = &scratch->properties;
     const BOOL audio = readAudioProperties(&file, properties);
@@ -133,6 +133,6 @@ BOOL findFields(HANDLE handle, FieldScratch *scratch)
     // has not.
     const AudioContainer container = known != kUnknownContainer ? known : containerOfTags(&file, streamAt);
     if (!sameTagOrder(container, announced) && file.budgetLeft >= kWindowSize)
-        readTagsInOrder(&file, scratch, container, streamAt, trailer);
+        readTagsInOrder(&file, scratch, container, audioAt, trailer);
     return !file.failed && (carriesAny(&scratch->texts) || audio);
 }

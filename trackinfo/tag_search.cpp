@@ -1,6 +1,7 @@
 #include "tag_search.h"
 
 #include "ape.h"
+#include "audio_start.h"
 #include "flac.h"
 #include "id3v2.h"
 #include "mp4.h"
@@ -32,15 +33,18 @@ TagFound findTag(HANDLE handle, TagScratch *scratch)
     clearTexts(texts, kAnsiFields);
     for (int field = kTitle; field <= kGenre; ++field)
         giveRoom(texts, (TagField)field, scratch->room[field], kTextBytes);
-    const ULONGLONG streamAt = readId3v2(&file, 0, texts);
+    readId3v2(&file, 0, texts);
     if (!carriesAny(texts) && trailerLength >= kApeFooterSize)
         readApe(&file, scratch->trailer + trailerLength - kApeFooterSize, file.size, texts);
-    if (!carriesAny(texts))
+    if (!carriesAny(texts)) {
+        // The stream begins after every leading ID3v2 tag, however many a writer stacked.
+        const ULONGLONG streamAt = afterLeadingId3v2Tags(&file);
         readFlac(&file, streamAt, texts);
-    if (!carriesAny(texts))
-        readOgg(&file, streamAt, texts);
-    if (!carriesAny(texts))
-        readMp4(&file, streamAt, texts);
+        if (!carriesAny(texts))
+            readOgg(&file, streamAt, texts);
+        if (!carriesAny(texts))
+            readMp4(&file, streamAt, texts);
+    }
     if (file.failed || !carriesAny(texts))
         return kNoTag;
     return kTextsOfATag;

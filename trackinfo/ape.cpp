@@ -1,6 +1,8 @@
 #include "ape.h"
 
 #include "byte_order.h"
+#include "format.h"
+#include "id3v1.h"
 
 #include <string.h>
 
@@ -87,4 +89,25 @@ void readApe(BoundedFile *file, const BYTE *footer, ULONGLONG end, TagTexts *tex
         }
         at = valueAt + valueSize;
     }
+}
+
+void readApeTag(const TagPlace *place, TagTexts *texts)
+{
+    // The tag ends where the ID3v1 trailer begins, or at the file's end, where its footer is
+    // among the trailer's bytes already read.
+    BoundedFile *file = place->file;
+    if (!place->id3v1) {
+        if (place->trailerLength >= kApeFooterSize)
+            readApe(file, place->trailer + place->trailerLength - kApeFooterSize, file->size, texts);
+        return;
+    }
+    const ULONGLONG end = file->size - kTagSize;
+    if (end < kApeFooterSize)
+        return;
+    BYTE footer[kApeFooterSize];
+    const BYTE *bytes = bytesAt(file, end - kApeFooterSize, kApeFooterSize);
+    if (!bytes)
+        return;
+    memcpy(footer, bytes, kApeFooterSize);
+    readApe(file, footer, end, texts);
 }

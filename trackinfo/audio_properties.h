@@ -17,11 +17,6 @@ struct AudioProperties {
     DWORD channels;
 };
 
-// The container the stream's first bytes announce, after every leading ID3v2 tag: the one
-// whose reader readAudioProperties hands the stream to (kOggVorbis for any Ogg stream, and
-// kMpegAudio for bytes that announce none of the others). FALSE when they cannot be read.
-BOOL announcedContainer(BoundedFile *file, AudioContainer *container, ULONGLONG *at);
-
 // Fills properties and answers TRUE when the file holds audio the reader knows; every
 // number it cannot tell stays 0. The container is set as soon as it is recognised, also
 // when its properties turn out damaged and the answer is FALSE. Reads through file, within

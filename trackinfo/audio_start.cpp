@@ -9,7 +9,7 @@ const DWORD kFooterSize = 10;
 const BYTE kFooterPresent = 0x10;
 const BYTE kVersionWithFooter = 4;
 // More than any writer stacks; each costs a read at most.
-const int kMostTags = 16;
+const DWORD kMostTags = 16;
 
 BOOL isSyncsafe(const BYTE *bytes)
 {
@@ -18,10 +18,10 @@ BOOL isSyncsafe(const BYTE *bytes)
 
 } // namespace
 
-ULONGLONG afterLeadingId3v2Tags(BoundedFile *file)
+ULONGLONG afterLeadingId3v2Tags(BoundedFile *file, DWORD *tags)
 {
     ULONGLONG at = 0;
-    for (int tag = 0; tag < kMostTags; ++tag) {
+    for (*tags = 0; *tags < kMostTags; ++*tags) {
         const BYTE *header = bytesAt(file, at, kHeaderSize);
         if (!header || memcmp(header, "ID3", 3) != 0 || header[3] < 2 || header[3] > 4 || header[4] == 0xFF ||
             !isSyncsafe(header + 6))

@@ -4,4 +4,5 @@
 
 #include "bounded_file.h"
 
-ULONGLONG afterLeadingId3v2Tags(BoundedFile *file);
+// *tags counts them.
+ULONGLONG afterLeadingId3v2Tags(BoundedFile *file, DWORD *tags);

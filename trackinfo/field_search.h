@@ -1,5 +1,5 @@
 // Which tag gives each field of the wide record: the first of the file's tags, in its
-// container's order, that has the field, and what the audio itself says.
+// format's order, that has the field, and what the audio itself says.
 #pragma once
 
 #include "audio_properties.h"

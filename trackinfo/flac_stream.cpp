@@ -2,6 +2,9 @@
 
 #include "audio_numbers.h"
 #include "byte_order.h"
+#include "flac.h"
+
+#include <string.h>
 
 namespace {
 
@@ -56,3 +59,25 @@ BOOL readFlacStream(BoundedFile *file, ULONGLONG at, AudioProperties *properties
         properties->bitrate = averageKilobits(file->size - frames, seconds);
     return TRUE;
 }
+
+namespace {
+
+BOOL claimsFlac(const BYTE *magic)
+{
+    return memcmp(magic, "fLaC", 4) == 0;
+}
+
+void readFlacTags(const TagPlace *place, TagTexts *texts)
+{
+    readFlac(place->file, place->streamAt, texts);
+}
+
+const TagReader kAnsiTags[] = {readFlacTags, NULL};
+// The stream's own comment first; an ID3v2 tag ahead of the stream and an ID3v1 trailer are
+// what older taggers left.
+const TagReader kWideTags[] = {readFlacTags, readLeadingId3v2, readId3v1Trailer, NULL};
+const CodecName kCodecs[] = {{kFlac, "FLAC"}, {kNoCodec, NULL}};
+
+} // namespace
+
+extern const Format kFlacFormat = {claimsFlac, readFlacStream, kAnsiTags, kWideTags, kCodecs};

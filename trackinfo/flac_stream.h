@@ -2,7 +2,10 @@
 // frames after the metadata blocks.
 #pragma once
 
-#include "audio_properties.h"
+#include "format.h"
 
 // The FLAC stream whose "fLaC" marker is at `at`.
 BOOL readFlacStream(BoundedFile *file, ULONGLONG at, AudioProperties *properties);
+
+// FLAC, its properties and its tags.
+extern const Format kFlacFormat;

@@ -1,5 +1,6 @@
 #include "id3v1.h"
 
+#include "format.h"
 #include "genre_names.h"
 
 #include <string.h>
@@ -79,4 +80,10 @@ void readId3v1(const BYTE *tag, TagTexts *texts)
         keepNumberPair(texts, kTrack, tag[kTrackAt], 0);
     if (tag[kGenreAt] != kNoGenre && wants(texts, kGenre))
         texts->genreCode = tag[kGenreAt];
+}
+
+void readId3v1Trailer(const TagPlace *place, TagTexts *texts)
+{
+    if (place->id3v1)
+        readId3v1(place->trailer, texts);
 }

@@ -1,6 +1,7 @@
 #include "id3v2.h"
 
 #include "byte_order.h"
+#include "format.h"
 
 #include <string.h>
 
@@ -345,4 +346,9 @@ ULONGLONG readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts)
         return afterTag;
     readFrames(&tag, version, flags, texts);
     return afterTag;
+}
+
+void readLeadingId3v2(const TagPlace *place, TagTexts *texts)
+{
+    readId3v2(place->file, 0, texts);
 }

@@ -3,6 +3,7 @@
 #include "audio_numbers.h"
 #include "byte_order.h"
 #include "mp4_boxes.h"
+#include "mp4.h"
 
 #include <string.h>
 
@@ -221,3 +222,23 @@ BOOL readMp4Audio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
     properties->bitrate = averageBitrate ? kilobitsOf(averageBitrate) : averageKilobits(mediaBytes, seconds);
     return TRUE;
 }
+
+namespace {
+
+BOOL claimsMp4(const BYTE *magic)
+{
+    return memcmp(magic + kBoxTypeAt, "ftyp", 4) == 0;
+}
+
+void readMp4Tags(const TagPlace *place, TagTexts *texts)
+{
+    readMp4(place->file, place->streamAt, texts);
+}
+
+// The file's items alone.
+const TagReader kTags[] = {readMp4Tags, NULL};
+const CodecName kCodecs[] = {{kAac, "AAC"}, {kAlac, "ALAC"}, {kMp3, "MP3"}, {kNoCodec, NULL}};
+
+} // namespace
+
+extern const Format kMp4Format = {claimsMp4, readMp4Audio, kTags, kTags, kCodecs};

@@ -2,7 +2,10 @@
 // channels of its mp4a or alac sample entry, and the esds's average bitrate.
 #pragma once
 
-#include "audio_properties.h"
+#include "format.h"
 
 // The MP4 file whose ftyp box is at `at`.
 BOOL readMp4Audio(BoundedFile *file, ULONGLONG at, AudioProperties *properties);
+
+// MP4 audio, its properties and its items.
+extern const Format kMp4Format;

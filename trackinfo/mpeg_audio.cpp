@@ -280,3 +280,19 @@ BOOL readMpegAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
     properties->durationMs = roundedDword((double)bytes * 8 / frame.bitrate);
     return TRUE;
 }
+
+namespace {
+
+BOOL claimsAnything(const BYTE *)
+{
+    return TRUE;
+}
+
+// Tags at either end, in the order they are written over one another: the newest first.
+const TagReader kAnsiTags[] = {NULL};
+const TagReader kWideTags[] = {readLeadingId3v2, readApeTag, readId3v1Trailer, NULL};
+const CodecName kCodecs[] = {{kMp1, "MP1"}, {kMp2, "MP2"}, {kMp3, "MP3"}, {kNoCodec, NULL}};
+
+} // namespace
+
+extern const Format kMpegFormat = {claimsAnything, readMpegAudio, kAnsiTags, kWideTags, kCodecs};

@@ -3,7 +3,7 @@
 // else an estimate at the first frame's constant bitrate.
 #pragma once
 
-#include "audio_properties.h"
+#include "format.h"
 
 enum MpegVersion { kMpeg1, kMpeg2, kMpeg25 };
 
@@ -24,3 +24,6 @@ BOOL readFrameHeader(const BYTE *bytes, FrameHeader *frame);
 
 // The MPEG audio from `at` on (a frame may begin a little later, after padding or junk).
 BOOL readMpegAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties);
+
+// MPEG audio, its properties and its tags; it claims any stream no other format claims.
+extern const Format kMpegFormat;

@@ -2,6 +2,7 @@
 
 #include "audio_numbers.h"
 #include "byte_order.h"
+#include "ogg.h"
 
 #include <string.h>
 
@@ -168,3 +169,23 @@ BOOL readOggStream(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
     }
     return FALSE;
 }
+
+namespace {
+
+BOOL claimsOgg(const BYTE *magic)
+{
+    return memcmp(magic, "OggS", 4) == 0;
+}
+
+void readOggTags(const TagPlace *place, TagTexts *texts)
+{
+    readOgg(place->file, place->streamAt, texts);
+}
+
+// The stream's comment alone: tags around an Ogg stream are no part of it.
+const TagReader kTags[] = {readOggTags, NULL};
+const CodecName kCodecs[] = {{kVorbis, "Vorbis"}, {kOpus, "Opus"}, {kNoCodec, NULL}};
+
+} // namespace
+
+extern const Format kOggFormat = {claimsOgg, readOggStream, kTags, kTags, kCodecs};

@@ -2,7 +2,10 @@
 // granule position of its last page, found in a bounded tail of the file.
 #pragma once
 
-#include "audio_properties.h"
+#include "format.h"
 
 // The Ogg stream whose first page is at `at`; other codecs in Ogg are not known.
 BOOL readOggStream(BoundedFile *file, ULONGLONG at, AudioProperties *properties);
+
+// Ogg Vorbis and Ogg Opus, their properties and their comment.
+extern const Format kOggFormat;

@@ -1,11 +1,6 @@
 #include "tag_search.h"
 
-#include "ape.h"
-#include "audio_start.h"
-#include "flac.h"
-#include "id3v2.h"
-#include "mp4.h"
-#include "ogg.h"
+#include "formats.h"
 
 #include <string.h>
 
@@ -33,17 +28,16 @@ TagFound findTag(HANDLE handle, TagScratch *scratch)
     clearTexts(texts, kAnsiFields);
     for (int field = kTitle; field <= kGenre; ++field)
         giveRoom(texts, (TagField)field, scratch->room[field], kTextBytes);
-    readId3v2(&file, 0, texts);
-    if (!carriesAny(texts) && trailerLength >= kApeFooterSize)
-        readApe(&file, scratch->trailer + trailerLength - kApeFooterSize, file.size, texts);
+    TagPlace place = {&file, 0, scratch->trailer, trailerLength, FALSE};
+    readLeadingId3v2(&place, texts);
+    if (!carriesAny(texts))
+        readApeTag(&place, texts);
+    // The stream is looked at only when those give nothing: a tag at the file's start that
+    // gives a field costs no read beyond it.
     if (!carriesAny(texts)) {
-        // The stream begins after every leading ID3v2 tag, however many a writer stacked.
-        const ULONGLONG streamAt = afterLeadingId3v2Tags(&file);
-        readFlac(&file, streamAt, texts);
-        if (!carriesAny(texts))
-            readOgg(&file, streamAt, texts);
-        if (!carriesAny(texts))
-            readMp4(&file, streamAt, texts);
+        const Format *format = recogniseFormat(&file, &place.streamAt, NULL);
+        for (const TagReader *reader = format->ansiTags; *reader && !carriesAny(texts); ++reader)
+            (*reader)(&place, texts);
     }
     if (file.failed || !carriesAny(texts))
         return kNoTag;

@@ -1,5 +1,5 @@
-// Which tag of a file fills the record: the ID3v1 trailer whenever there is one, else the
-// first of ID3v2, APE, and the Vorbis comments or MP4 items of the stream the file holds.
+// Which tag of a file fills the ANSI record: the ID3v1 trailer whenever there is one, else the
+// first of ID3v2, APE, and the tags its format lists for this record.
 #pragma once
 
 #include "ansi_text.h"

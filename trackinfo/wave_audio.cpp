@@ -2,6 +2,7 @@
 
 #include "audio_numbers.h"
 #include "byte_order.h"
+#include "riff.h"
 
 #include <string.h>
 
@@ -21,7 +22,7 @@ WORD littleEndian16(const BYTE *bytes)
     return (WORD)(bytes[0] | bytes[1] << 8);
 }
 
-struct Format {
+struct WaveFormat {
     WORD tag;
     DWORD channels;
     DWORD rate;
@@ -30,7 +31,7 @@ struct Format {
     DWORD bits;
 };
 
-BOOL readFormat(BoundedFile *file, ULONGLONG at, DWORD size, Format *format)
+BOOL readFormat(BoundedFile *file, ULONGLONG at, DWORD size, WaveFormat *format)
 {
     if (size < kFormatSize)
         return FALSE;
@@ -60,7 +61,7 @@ BOOL readWaveAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
     properties->container = kWave;
 
     // The RIFF size is not trusted: writers that stream leave it too large or at 0.
-    Format format = {};
+    WaveFormat format = {};
     BOOL haveFormat = FALSE, haveData = FALSE;
     ULONGLONG dataBytes = 0;
     for (ULONGLONG chunk = at + kRiffHeaderSize; !(haveFormat && haveData);) {
@@ -96,3 +97,24 @@ BOOL readWaveAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
     }
     return TRUE;
 }
+
+namespace {
+
+BOOL claimsWave(const BYTE *magic)
+{
+    return memcmp(magic, "RIFF", 4) == 0 && memcmp(magic + 8, "WAVE", 4) == 0;
+}
+
+void readRiffTags(const TagPlace *place, TagTexts *texts)
+{
+    readRiff(place->file, texts);
+}
+
+// The ANSI record has never looked inside a RIFF file.
+const TagReader kAnsiTags[] = {NULL};
+const TagReader kWideTags[] = {readRiffTags, NULL};
+const CodecName kCodecs[] = {{kPcm, "PCM"}, {kNoCodec, NULL}};
+
+} // namespace
+
+extern const Format kWaveFormat = {claimsWave, readWaveAudio, kAnsiTags, kWideTags, kCodecs};

@@ -2,7 +2,10 @@
 // data chunk's bytes, no more than the file holds.
 #pragma once
 
-#include "audio_properties.h"
+#include "format.h"
 
 // The WAVE file whose RIFF header is at `at`.
 BOOL readWaveAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties);
+
+// RIFF WAVE, its properties and its tags.
+extern const Format kWaveFormat;

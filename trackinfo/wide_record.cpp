@@ -1,5 +1,6 @@
 #include "wide_record.h"
 
+#include "formats.h"
 #include "genre_names.h"
 #include "genre_text.h"
 #include "wide_text.h"
@@ -9,9 +10,6 @@ namespace {
 // Enough units of a number's text for any number a field holds, "4294967295/4294967295".
 const DWORD kNumberUnits = 24;
 const DWORD kYearDigits = 4;
-
-// In the order of AudioCodec.
-const char *const kCodecNames[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM"};
 
 BOOL isDigit(WCHAR unit)
 {
@@ -116,6 +114,5 @@ void fillWideRecord(const TagTexts *texts, const AudioProperties *properties, Tr
     record->bitrate = properties->bitrate;
     record->sampleRate = properties->sampleRate;
     record->channels = properties->channels;
-    const DWORD codec = (DWORD)properties->codec < sizeof kCodecNames / sizeof kCodecNames[0] ? properties->codec : 0;
-    writeAsciiText(kCodecNames[codec], record->codec, sizeof record->codec / sizeof record->codec[0]);
+    writeAsciiText(codecName(properties->codec), record->codec, sizeof record->codec / sizeof record->codec[0]);
 }

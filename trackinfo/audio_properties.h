@@ -2,7 +2,7 @@
 // judged by the file's content, never by its name.
 #pragma once
 
-#include "bounded_file.h"
+#include "io/bounded_file.h"
 
 enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave };
 

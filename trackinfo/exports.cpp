@@ -6,11 +6,11 @@
 //
 // The exports: the platform's file and memory services around the tag searches and the
 // record fillings.
-#include "ansi_record.h"
+#include "records/ansi_record.h"
 #include "field_search.h"
 #include "tag_search.h"
-#include "wide_record.h"
-#include "wide_text.h"
+#include "records/wide_record.h"
+#include "records/wide_text.h"
 
 #include <readtrackinfo.h>
 

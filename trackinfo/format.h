@@ -5,7 +5,7 @@
 #pragma once
 
 #include "audio_properties.h"
-#include "kept_texts.h"
+#include "records/kept_texts.h"
 
 // Enough of the stream's start to tell each format by its first bytes.
 const DWORD kMagicBytes = 12;

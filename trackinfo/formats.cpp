@@ -1,11 +1,11 @@
 #include "formats.h"
 
-#include "audio_start.h"
-#include "flac_stream.h"
-#include "mp4_audio.h"
-#include "mpeg_audio.h"
-#include "ogg_stream.h"
-#include "wave_audio.h"
+#include "tags/audio_start.h"
+#include "flac/flac_stream.h"
+#include "mp4/mp4_audio.h"
+#include "mpeg/mpeg_audio.h"
+#include "ogg/ogg_stream.h"
+#include "riff/wave_audio.h"
 
 #include <string.h>
 

@@ -2,10 +2,10 @@
 // first of ID3v2, APE, and the tags its format lists for this record.
 #pragma once
 
-#include "ansi_text.h"
-#include "bounded_file.h"
-#include "id3v1.h"
-#include "kept_texts.h"
+#include "records/ansi_text.h"
+#include "io/bounded_file.h"
+#include "tags/id3v1.h"
+#include "records/kept_texts.h"
 
 // Everything one call reads and keeps; it lives in the call's one scratch block.
 struct TagScratch {

@@ -1,7 +1,7 @@
 #include "formats.h"
 
-#include "tags/audio_start.h"
-#include "flac/flac_stream.h"
+#include "tags/id3v2.h"
+#include "flac/flac.h"
 #include "mp4/mp4_audio.h"
 #include "mpeg/mpeg_audio.h"
 #include "ogg/ogg_stream.h"

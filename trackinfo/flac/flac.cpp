@@ -1,49 +1,91 @@
 #include "flac/flac.h"
 
+#include "audio_numbers.h"
+#include "flac/blocks.h"
 #include "io/byte_order.h"
+#include "tags/id3v1.h"
+#include "tags/id3v2.h"
 #include "tags/vorbis_comment.h"
 
 #include <string.h>
 
 namespace {
 
-const DWORD kMarkerSize = 4;
-const DWORD kBlockHeaderSize = 4;
-const BYTE kLastBlock = 0x80;
-const BYTE kBlockType = 0x7F;
-const BYTE kVorbisCommentBlock = 4;
-const BYTE kInvalidBlock = 127;
+const DWORD kStreamInfoSize = 34;
 
-} // namespace
-
-void readFlac(BoundedFile *file, ULONGLONG at, TagTexts *texts)
+BOOL claimsFlac(const BYTE *magic)
 {
-    const BYTE *marker = bytesAt(file, at, kMarkerSize);
-    if (!marker || memcmp(marker, "fLaC", kMarkerSize) != 0)
-        return;
+    return memcmp(magic, "fLaC", kFlacMarkerSize) == 0;
+}
 
+void readFlacTags(const TagPlace *place, TagTexts *texts)
+{
+    BoundedFile *file = place->file;
+    const BYTE *marker = bytesAt(file, place->streamAt, kFlacMarkerSize);
+    if (!marker || !claimsFlac(marker))
+        return;
     // Blocks the record does not use, such as a picture, are sought past.
-    ULONGLONG block = at + kMarkerSize;
-    for (;;) {
-        const BYTE *header = bytesAt(file, block, kBlockHeaderSize);
-        if (!header)
-            return;
-        const BYTE type = header[0] & kBlockType;
-        const BOOL last = (header[0] & kLastBlock) != 0;
-        const ULONGLONG length = bigEndian24(header + 1);
-        const ULONGLONG data = block + kBlockHeaderSize;
-        if (type == kInvalidBlock)
-            return;
-        if (type == kVorbisCommentBlock) {
+    FlacBlock block;
+    for (BOOL more = readFlacBlock(file, place->streamAt + kFlacMarkerSize, &block); more;
+         more = nextFlacBlock(file, &block)) {
+        if (block.type == kVorbisCommentBlock) {
             // Some writers declare the block shorter than the comments it holds; as careful
             // readers do, the comments are read as far as they are well formed in the file.
-            FileRange range = {file, data, file->size};
+            FileRange range = {file, block.data, file->size};
             ByteSource source = rangeSource(&range);
             readVorbisComment(&source, texts);
             return;
         }
-        if (last || !inFile(file, data, length))
-            return;
-        block = data + length;
     }
 }
+
+// Where the frames begin: after the block marked last. 0 when a block runs past the file.
+ULONGLONG framesStart(BoundedFile *file, ULONGLONG firstBlock)
+{
+    FlacBlock block;
+    for (BOOL more = readFlacBlock(file, firstBlock, &block); more; more = nextFlacBlock(file, &block)) {
+        if (!inFile(file, block.data, block.length))
+            return 0;
+        if (block.last)
+            return block.data + block.length;
+    }
+    return 0;
+}
+
+// STREAMINFO's rate, channels and samples, and the bytes of the frames after the blocks.
+BOOL readFlacProperties(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
+{
+    properties->container = kFlacStream;
+    const ULONGLONG firstBlock = at + kFlacMarkerSize;
+    FlacBlock streamInfo;
+    if (!readFlacBlock(file, firstBlock, &streamInfo) || streamInfo.type != kStreamInfoBlock ||
+        streamInfo.length < kStreamInfoSize)
+        return FALSE;
+    const BYTE *info = bytesAt(file, streamInfo.data, kStreamInfoSize);
+    if (!info)
+        return FALSE;
+    const DWORD rate = (DWORD)info[10] << 12 | (DWORD)info[11] << 4 | info[12] >> 4;
+    const DWORD channels = ((info[12] >> 1) & 0x07) + 1;
+    const ULONGLONG samples = (ULONGLONG)(info[13] & 0x0F) << 32 | bigEndian32(info + 14);
+    if (rate == 0)
+        return FALSE;
+    properties->codec = kFlac;
+    properties->sampleRate = rate;
+    properties->channels = channels;
+    const double seconds = (double)samples / rate;
+    properties->durationMs = millisecondsOf(seconds);
+    const ULONGLONG frames = framesStart(file, firstBlock);
+    if (frames)
+        properties->bitrate = averageKilobits(file->size - frames, seconds);
+    return TRUE;
+}
+
+const TagReader kAnsiTags[] = {readFlacTags, NULL};
+// The stream's own comment first; an ID3v2 tag ahead of the stream and an ID3v1 trailer are
+// what older taggers left.
+const TagReader kWideTags[] = {readFlacTags, readLeadingId3v2, readId3v1Trailer, NULL};
+const CodecName kCodecs[] = {{kFlac, "FLAC"}, {kNoCodec, NULL}};
+
+} // namespace
+
+extern const Format kFlacFormat = {claimsFlac, readFlacProperties, kAnsiTags, kWideTags, kCodecs};

@@ -1,8 +1,9 @@
-// The VORBIS_COMMENT metadata block of a FLAC stream.
+// The FLAC folder: the format's record, the tags it reads (its Vorbis comment block) and the
+// properties STREAMINFO gives (flac.cpp), over the one walker of its metadata blocks
+// (blocks.h). Adding a format is one folder like this one, one row in formats.cpp, and its
+// sources in CMakeLists.txt.
 #pragma once
 
-#include "io/bounded_file.h"
-#include "records/kept_texts.h"
+#include "format.h"
 
-// Keeps the comment's texts when a FLAC stream begins at `at`.
-void readFlac(BoundedFile *file, ULONGLONG at, TagTexts *texts);
+extern const Format kFlacFormat;

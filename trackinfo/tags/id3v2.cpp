@@ -30,6 +30,8 @@ const DWORD kDataLengthBytes = 4;
 const DWORD kLanguageBytes = 3;
 const BYTE kHighestEncoding = kUtf8;
 const ULONGLONG kNoLimit = ~0ull;
+// More tags than any writer stacks at a file's start; each costs a read at most.
+const DWORD kMostTags = 16;
 
 struct FrameName {
     TagField field;
@@ -316,36 +318,59 @@ void readFrames(TagStream *tag, BYTE version, BYTE tagFlags, TagTexts *texts)
     }
 }
 
-} // namespace
+struct TagHeader {
+    BYTE version;
+    BYTE flags;
+    // Where the frames and padding end, and where the bytes after the tag (and its footer) begin.
+    ULONGLONG tagEnd;
+    ULONGLONG afterTag;
+};
 
-ULONGLONG readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts)
+// FALSE when no tag of versions 2.2 to 2.4 begins at `at`.
+BOOL readTagHeader(BoundedFile *file, ULONGLONG at, TagHeader *tag)
 {
     const BYTE *header = bytesAt(file, at, kHeaderSize);
     if (!header || memcmp(header, "ID3", 3) != 0 || !isSyncsafe(header + 6))
-        return at;
-    const BYTE version = header[3];
-    const BYTE flags = header[5];
-    if (version < 2 || version > 4 || header[4] == 0xFF)
-        return at;
+        return FALSE;
+    tag->version = header[3];
+    tag->flags = header[5];
+    if (tag->version < 2 || tag->version > 4 || header[4] == 0xFF)
+        return FALSE;
+    tag->tagEnd = at + kHeaderSize + syncsafe(header + 6);
+    tag->afterTag = tag->tagEnd + (tag->version == 4 && (tag->flags & kFooterPresent) ? kFooterSize : 0);
+    return TRUE;
+}
 
-    const ULONGLONG size = syncsafe(header + 6);
-    const ULONGLONG tagEnd = at + kHeaderSize + size;
-    const ULONGLONG afterTag = tagEnd + (version == 4 && (flags & kFooterPresent) ? kFooterSize : 0);
-    if (!texts || (version == 2 && (flags & kExtendedHeader)))
-        return afterTag;
+} // namespace
+
+void readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts)
+{
+    TagHeader header;
+    if (!readTagHeader(file, at, &header) || (header.version == 2 && (header.flags & kExtendedHeader)))
+        return;
+    const BYTE version = header.version;
+    const BYTE flags = header.flags;
 
     TagStream tag;
     tag.file = file;
     tag.at = at + kHeaderSize;
-    tag.end = tagEnd < file->size ? tagEnd : file->size;
+    tag.end = header.tagEnd < file->size ? header.tagEnd : file->size;
     tag.left = kNoLimit;
     // From 2.4 on each frame says whether it is unsynchronised, and its size counts file bytes.
     tag.unsynchronised = version < 4 && (flags & kTagUnsynchronised);
     tag.afterFF = FALSE;
     if (version >= 3 && (flags & kExtendedHeader) && !skipExtendedHeader(&tag, version))
-        return afterTag;
+        return;
     readFrames(&tag, version, flags, texts);
-    return afterTag;
+}
+
+ULONGLONG afterLeadingId3v2Tags(BoundedFile *file, DWORD *tags)
+{
+    ULONGLONG at = 0;
+    TagHeader header;
+    for (*tags = 0; *tags < kMostTags && readTagHeader(file, at, &header); ++*tags)
+        at = header.afterTag;
+    return at;
 }
 
 void readLeadingId3v2(const TagPlace *place, TagTexts *texts)

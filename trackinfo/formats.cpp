@@ -5,7 +5,7 @@
 #include "mp4/mp4_audio.h"
 #include "mpeg/mpeg_audio.h"
 #include "ogg/ogg_stream.h"
-#include "riff/wave_audio.h"
+#include "riff/riff.h"
 
 #include <string.h>
 

@@ -1,15 +1,15 @@
-#include "riff/wave_audio.h"
+#include "riff/riff.h"
 
 #include "audio_numbers.h"
 #include "io/byte_order.h"
-#include "riff/riff.h"
+#include "riff/chunks.h"
+#include "tags/id3v2.h"
 
 #include <string.h>
 
 namespace {
 
-const DWORD kRiffHeaderSize = 12;
-const DWORD kChunkHeaderSize = 8;
+const DWORD kListTypeSize = 4;
 const DWORD kFormatSize = 16;
 const DWORD kExtensibleSize = 40;
 const DWORD kSubFormatAt = 24;
@@ -51,12 +51,65 @@ BOOL readFormat(BoundedFile *file, ULONGLONG at, DWORD size, WaveFormat *format)
     return TRUE;
 }
 
-} // namespace
+struct InfoName {
+    char id[5];
+    TagField field;
+};
 
-BOOL readWaveAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
+const InfoName kInfoNames[] = {
+    {"INAM", kTitle}, {"IART", kArtist},  {"IPRD", kAlbum}, {"ICRD", kYear},
+    {"ICMT", kComment}, {"IGNR", kGenre}, {"ITRK", kTrack},
+};
+
+void readInfo(BoundedFile *file, ULONGLONG at, ULONGLONG end, TagTexts *texts)
 {
-    const BYTE *header = bytesAt(file, at, kRiffHeaderSize);
-    if (!header || memcmp(header, "RIFF", 4) != 0 || memcmp(header + 8, "WAVE", 4) != 0)
+    RiffChunk chunk;
+    for (; at < end && !carriesAll(texts) && readRiffChunk(file, at, end, &chunk); at = riffChunkEnd(chunk)) {
+        if (chunk.size > end - chunk.data)
+            return;
+        for (const InfoName &name : kInfoNames)
+            if (memcmp(chunk.id, name.id, 4) == 0 && wants(texts, name.field) &&
+                !keepFileText(file, chunk.data, chunk.size, texts, name.field, kAnsiCodePage))
+                return;
+    }
+}
+
+void readRiffTags(const TagPlace *place, TagTexts *texts)
+{
+    // A RIFF file's chunks are looked for where a RIFF file begins: at the file's start.
+    BoundedFile *file = place->file;
+    if (!isRiffForm(file, 0, "WAVE"))
+        return;
+    // Writers that never went back to fix the size leave it short or 0: the chunks go on to
+    // the file's end either way.
+    const ULONGLONG end = file->size;
+
+    ULONGLONG id3At = 0, infoAt = 0, infoEnd = 0;
+    RiffChunk chunk;
+    for (ULONGLONG at = kRiffHeaderSize; at < end && (!id3At || !infoAt) && readRiffChunk(file, at, end, &chunk);
+         at = riffChunkEnd(chunk)) {
+        const ULONGLONG dataEnd = chunk.size < end - chunk.data ? chunk.data + chunk.size : end;
+        if (!id3At && (memcmp(chunk.id, "id3 ", 4) == 0 || memcmp(chunk.id, "ID3 ", 4) == 0))
+            id3At = chunk.data;
+        if (!infoAt && memcmp(chunk.id, "LIST", 4) == 0 && kListTypeSize <= dataEnd - chunk.data) {
+            const BYTE *type = bytesAt(file, chunk.data, kListTypeSize);
+            if (type && memcmp(type, "INFO", 4) == 0) {
+                infoAt = chunk.data + kListTypeSize;
+                infoEnd = dataEnd;
+            }
+        }
+    }
+    if (id3At) {
+        readId3v2(file, id3At, texts);
+        settlePairs(texts);
+    }
+    if (infoAt)
+        readInfo(file, infoAt, infoEnd, texts);
+}
+
+BOOL readWaveProperties(BoundedFile *file, ULONGLONG start, AudioProperties *properties)
+{
+    if (!isRiffForm(file, start, "WAVE"))
         return FALSE;
     properties->container = kWave;
 
@@ -64,22 +117,19 @@ BOOL readWaveAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
     WaveFormat format = {};
     BOOL haveFormat = FALSE, haveData = FALSE;
     ULONGLONG dataBytes = 0;
-    for (ULONGLONG chunk = at + kRiffHeaderSize; !(haveFormat && haveData);) {
-        const BYTE *bytes = bytesAt(file, chunk, kChunkHeaderSize);
-        if (!bytes)
-            break;
-        const BOOL isFormat = memcmp(bytes, "fmt ", 4) == 0;
-        const BOOL isData = memcmp(bytes, "data", 4) == 0;
-        const DWORD size = littleEndian32(bytes + 4);
-        const ULONGLONG content = chunk + kChunkHeaderSize;
+    RiffChunk chunk;
+    for (ULONGLONG at = start + kRiffHeaderSize; !(haveFormat && haveData) && readRiffChunk(file, at, file->size, &chunk);
+         at = riffChunkEnd(chunk)) {
+        const BOOL isFormat = memcmp(chunk.id, "fmt ", 4) == 0;
+        const BOOL isData = memcmp(chunk.id, "data", 4) == 0;
+        const DWORD size = (DWORD)chunk.size;
+        const ULONGLONG content = chunk.data;
         if (isFormat && !haveFormat && !(haveFormat = readFormat(file, content, size, &format)))
             return FALSE;
         if (isData && !haveData) {
             haveData = TRUE;
             dataBytes = size < file->size - content ? size : file->size - content;
         }
-        // Chunks are padded to an even size.
-        chunk = content + size + (size & 1);
     }
     if (!haveFormat || format.rate == 0 || format.channels == 0)
         return FALSE;
@@ -98,16 +148,9 @@ BOOL readWaveAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
     return TRUE;
 }
 
-namespace {
-
 BOOL claimsWave(const BYTE *magic)
 {
     return memcmp(magic, "RIFF", 4) == 0 && memcmp(magic + 8, "WAVE", 4) == 0;
-}
-
-void readRiffTags(const TagPlace *place, TagTexts *texts)
-{
-    readRiff(place->file, texts);
 }
 
 // The ANSI record has never looked inside a RIFF file.
@@ -117,4 +160,4 @@ const CodecName kCodecs[] = {{kPcm, "PCM"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kWaveFormat = {claimsWave, readWaveAudio, kAnsiTags, kWideTags, kCodecs};
+extern const Format kWaveFormat = {claimsWave, readWaveProperties, kAnsiTags, kWideTags, kCodecs};

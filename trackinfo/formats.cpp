@@ -4,7 +4,7 @@
 #include "flac/flac.h"
 #include "mp4/mp4_audio.h"
 #include "mpeg/mpeg_audio.h"
-#include "ogg/ogg_stream.h"
+#include "ogg/ogg.h"
 #include "riff/riff.h"
 
 #include <string.h>

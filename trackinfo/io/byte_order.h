@@ -19,6 +19,11 @@ inline DWORD littleEndian32(const BYTE *bytes)
     return (DWORD)bytes[0] | (DWORD)bytes[1] << 8 | (DWORD)bytes[2] << 16 | (DWORD)bytes[3] << 24;
 }
 
+inline ULONGLONG littleEndian64(const BYTE *bytes)
+{
+    return (ULONGLONG)littleEndian32(bytes + 4) << 32 | littleEndian32(bytes);
+}
+
 inline BYTE upperAscii(BYTE c)
 {
     return c >= 'a' && c <= 'z' ? (BYTE)(c - 'a' + 'A') : c;

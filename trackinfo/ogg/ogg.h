@@ -1,8 +1,10 @@
-// The comment header of an Ogg Vorbis or Ogg Opus stream, which may run over many pages.
+// The Ogg folder: the record of Ogg audio, and for each codec it carries (Vorbis, Opus) the
+// comment header it reads and the properties of its identification header and last page
+// (ogg.cpp), over the one reader of Ogg pages and packets (pages.h). Adding a format is one
+// folder like this one (or a row of kCodecs here, for an Ogg codec), one row in formats.cpp,
+// and its sources in CMakeLists.txt.
 #pragma once
 
-#include "io/bounded_file.h"
-#include "records/kept_texts.h"
+#include "format.h"
 
-// Keeps the comment's texts when an Ogg stream of either codec begins at `at`.
-void readOgg(BoundedFile *file, ULONGLONG at, TagTexts *texts);
+extern const Format kOggFormat;

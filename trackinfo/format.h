@@ -44,8 +44,3 @@ struct Format {
     // Ends with kNoCodec.
     const CodecName *codecs;
 };
-
-// The tag readers that serve several formats.
-void readLeadingId3v2(const TagPlace *place, TagTexts *texts);
-void readApeTag(const TagPlace *place, TagTexts *texts);
-void readId3v1Trailer(const TagPlace *place, TagTexts *texts);

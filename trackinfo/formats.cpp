@@ -1,11 +1,11 @@
 #include "formats.h"
 
-#include "tags/id3v2.h"
 #include "flac/flac.h"
-#include "mp4/mp4_audio.h"
+#include "mp4/mp4.h"
 #include "mpeg/mpeg_audio.h"
 #include "ogg/ogg.h"
 #include "riff/riff.h"
+#include "tags/id3v2.h"
 
 #include <string.h>
 

@@ -1,6 +1,7 @@
 #include "tag_search.h"
 
 #include "formats.h"
+#include "tags/tags.h"
 
 #include <string.h>
 

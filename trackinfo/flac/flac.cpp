@@ -3,8 +3,7 @@
 #include "audio_numbers.h"
 #include "flac/blocks.h"
 #include "io/byte_order.h"
-#include "tags/id3v1.h"
-#include "tags/id3v2.h"
+#include "tags/tags.h"
 #include "tags/vorbis_comment.h"
 
 #include <string.h>

@@ -1,3 +1,7 @@
+// The io folder: the file and its bytes as every parser sees them (here), a range of them read
+// in order (byte_source.h), and the numbers they store (byte_order.h). A new format reads
+// through these and adds nothing here.
+//
 // The audio file as the tag parsers see it: bytes at any offset, checked against the file's
 // size before anything is read, through one window of the scratch block, and no more bytes
 // per call than a fixed budget, whatever a tag's sizes claim.

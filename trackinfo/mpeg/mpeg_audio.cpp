@@ -2,6 +2,7 @@
 
 #include "audio_numbers.h"
 #include "io/byte_order.h"
+#include "tags/tags.h"
 
 #include <string.h>
 

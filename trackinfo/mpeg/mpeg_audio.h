@@ -1,6 +1,9 @@
-// MPEG audio (MPEG-1, MPEG-2 and MPEG-2.5, layers I, II and III): the first frame that a
-// second one confirms, and the length and bitrate its Xing, Info or VBRI header gives, or
-// else an estimate at the first frame's constant bitrate.
+// The MPEG folder: the record of MPEG audio (MPEG-1, MPEG-2 and MPEG-2.5, layers I, II and
+// III), whose tags are the ones any file may carry at either end, and its properties: the
+// first frame that a second one confirms, and the length and bitrate its Xing, Info or VBRI
+// header gives, or else an estimate at the first frame's constant bitrate. Its frame headers
+// are its container. Adding a format is one folder like this one, one row in formats.cpp,
+// and its sources in CMakeLists.txt.
 #pragma once
 
 #include "format.h"
@@ -25,5 +28,5 @@ BOOL readFrameHeader(const BYTE *bytes, FrameHeader *frame);
 // The MPEG audio from `at` on (a frame may begin a little later, after padding or junk).
 BOOL readMpegAudio(BoundedFile *file, ULONGLONG at, AudioProperties *properties);
 
-// MPEG audio, its properties and its tags; it claims any stream no other format claims.
+// It claims any stream no other format claims.
 extern const Format kMpegFormat;

@@ -1,3 +1,8 @@
+// The records folder: the texts every tag reader keeps (here), and how they fill the host's two
+// records, the ANSI one (ansi_record.h, ansi_text.h) and the wide one (wide_record.h,
+// wide_text.h), genres by name or number included. A new format keeps its texts here and
+// names its codecs in its own record; nothing in this folder changes for it.
+//
 // The texts a tag gives, kept as the tag wrote them (the first value of each, in its own
 // encoding) until they are converted into the host's record. Each export says which fields
 // it wants and gives each one room in its scratch block.

@@ -1,8 +1,8 @@
 #include "tags/ape.h"
 
 #include "io/byte_order.h"
-#include "format.h"
 #include "tags/id3v1.h"
+#include "tags/tags.h"
 
 #include <string.h>
 

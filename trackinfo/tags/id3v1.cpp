@@ -1,7 +1,7 @@
 #include "tags/id3v1.h"
 
-#include "format.h"
 #include "records/genre_names.h"
+#include "tags/tags.h"
 
 #include <string.h>
 

@@ -1,7 +1,7 @@
 #include "tags/id3v2.h"
 
 #include "io/byte_order.h"
-#include "format.h"
+#include "tags/tags.h"
 
 #include <string.h>
 

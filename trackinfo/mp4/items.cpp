@@ -1,7 +1,7 @@
 #include "mp4/mp4.h"
 
 #include "io/byte_order.h"
-#include "mp4/mp4_boxes.h"
+#include "mp4/boxes.h"
 
 #include <string.h>
 
@@ -69,11 +69,12 @@ void keepItem(BoundedFile *file, const Box &item, const ItemName &name, TagTexts
 
 } // namespace
 
-void readMp4(BoundedFile *file, ULONGLONG at, TagTexts *texts)
+void readMp4Items(const TagPlace *place, TagTexts *texts)
 {
+    BoundedFile *file = place->file;
     BYTE type[4];
     Box box;
-    if (!readBox(file, at, file->size, type, &box) || memcmp(type, "ftyp", 4) != 0)
+    if (!readBox(file, place->streamAt, file->size, type, &box) || memcmp(type, "ftyp", 4) != 0)
         return;
 
     // The path to the items is fixed, so each level is one search among siblings, never a

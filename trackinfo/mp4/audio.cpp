@@ -1,9 +1,8 @@
-#include "mp4/mp4_audio.h"
+#include "mp4/mp4.h"
 
 #include "audio_numbers.h"
 #include "io/byte_order.h"
-#include "mp4/mp4_boxes.h"
-#include "mp4/mp4.h"
+#include "mp4/boxes.h"
 
 #include <string.h>
 
@@ -189,9 +188,7 @@ BOOL readSampleEntry(BoundedFile *file, const Box &mdia, AudioProperties *proper
     return TRUE;
 }
 
-} // namespace
-
-BOOL readMp4Audio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
+BOOL readMp4Properties(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
 {
     BYTE type[4];
     Box box, moov = {}, mdia;
@@ -223,22 +220,15 @@ BOOL readMp4Audio(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
     return TRUE;
 }
 
-namespace {
-
 BOOL claimsMp4(const BYTE *magic)
 {
     return memcmp(magic + kBoxTypeAt, "ftyp", 4) == 0;
 }
 
-void readMp4Tags(const TagPlace *place, TagTexts *texts)
-{
-    readMp4(place->file, place->streamAt, texts);
-}
-
 // The file's items alone.
-const TagReader kTags[] = {readMp4Tags, NULL};
+const TagReader kTags[] = {readMp4Items, NULL};
 const CodecName kCodecs[] = {{kAac, "AAC"}, {kAlac, "ALAC"}, {kMp3, "MP3"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kMp4Format = {claimsMp4, readMp4Audio, kTags, kTags, kCodecs};
+extern const Format kMp4Format = {claimsMp4, readMp4Properties, kTags, kTags, kCodecs};

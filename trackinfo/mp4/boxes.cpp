@@ -1,4 +1,4 @@
-#include "mp4/mp4_boxes.h"
+#include "mp4/boxes.h"
 
 #include "io/byte_order.h"
 

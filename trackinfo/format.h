@@ -1,7 +1,7 @@
 // One audio format as the reader knows it, in one const record: how its content shows it (never
 // the file's name), how its properties are read, which tags it carries and in which order they
 // give each field of each record, and the names of its codecs. formats.cpp lists the records;
-// the searches for tags and properties ask the list, and nothing else names a format.
+// the searches for tags and properties ask the list, and nothing else chooses among formats.
 #pragma once
 
 #include "audio_properties.h"
@@ -10,10 +10,11 @@
 // Enough of the stream's start to tell each format by its first bytes.
 const DWORD kMagicBytes = 12;
 
-// What every tag reader may need of the file, read once before any of them runs.
+// What every tag reader may need of the file, each part read once for all of them.
 struct TagPlace {
     BoundedFile *file;
-    // Where the stream begins: after every ID3v2 tag that opens the file.
+    // Where the stream begins: after every ID3v2 tag that opens the file. Found with the
+    // format, before any reader that looks at the stream runs.
     ULONGLONG streamAt;
     // The file's last trailerLength bytes (kTagSize, or fewer in a shorter file).
     const BYTE *trailer;

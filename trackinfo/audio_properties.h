@@ -2,7 +2,7 @@
 // judged by the file's content, never by its name.
 #pragma once
 
-#include "bounded_file.h"
+#include "io/bounded_file.h"
 
 enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave };
 
@@ -16,11 +16,6 @@ struct AudioProperties {
     DWORD sampleRate; // Hz
     DWORD channels;
 };
-
-// The container the stream's first bytes announce, after every leading ID3v2 tag: the one
-// whose reader readAudioProperties hands the stream to (kOggVorbis for any Ogg stream, and
-// kMpegAudio for bytes that announce none of the others). FALSE when they cannot be read.
-BOOL announcedContainer(BoundedFile *file, AudioContainer *container, ULONGLONG *at);
 
 // Fills properties and answers TRUE when the file holds audio the reader knows; every
 // number it cannot tell stays 0. The container is set as soon as it is recognised, also

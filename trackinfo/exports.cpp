@@ -1,16 +1,20 @@
 // ReadTrackInfo.dll, the tag reader: two exports that read the tags of an audio file into the
 // host's record (the 160-byte ANSI one, and the wide one with the audio's properties) and keep
-// nothing between calls. Beside this file: the file read within bounds, the search for the tags
-// that fill each record, a parser for each tag format and for each audio format, each named
-// after its format, and the conversion of the texts into the records.
+// nothing between calls. Beside this file: the table of formats (format.h, formats.cpp), which
+// tells a file's format by its content, once; the search for the tags that fill each record
+// (tag_search.h for the ANSI one, field_search.h for the wide one), in the order the format's
+// record gives; a folder per family of formats that share a container (mpeg, flac, ogg, mp4,
+// riff); the tags many formats share (tags); the file read within bounds (io); and the
+// conversion of the texts into the records (records). Adding a format is one folder, one row
+// in formats.cpp, and its sources in CMakeLists.txt.
 //
 // The exports: the platform's file and memory services around the tag searches and the
 // record fillings.
-#include "ansi_record.h"
+#include "records/ansi_record.h"
 #include "field_search.h"
 #include "tag_search.h"
-#include "wide_record.h"
-#include "wide_text.h"
+#include "records/wide_record.h"
+#include "records/wide_text.h"
 
 #include <readtrackinfo.h>
 

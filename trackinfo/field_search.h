@@ -1,11 +1,11 @@
 // Which tag gives each field of the wide record: the first of the file's tags, in its
-// container's order, that has the field, and what the audio itself says.
+// format's order, that has the field, and what the audio itself says.
 #pragma once
 
 #include "audio_properties.h"
-#include "bounded_file.h"
-#include "id3v1.h"
-#include "kept_texts.h"
+#include "io/bounded_file.h"
+#include "tags/id3v1.h"
+#include "records/kept_texts.h"
 
 // Room for every character a field of the wide record holds in any encoding: three bytes
 // per unit in UTF-8, and a byte order mark.

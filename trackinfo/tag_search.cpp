@@ -1,10 +1,7 @@
 #include "tag_search.h"
 
-#include "ape.h"
-#include "flac.h"
-#include "id3v2.h"
-#include "mp4.h"
-#include "ogg.h"
+#include "formats.h"
+#include "tags/tags.h"
 
 #include <string.h>
 
@@ -32,15 +29,17 @@ TagFound findTag(HANDLE handle, TagScratch *scratch)
     clearTexts(texts, kAnsiFields);
     for (int field = kTitle; field <= kGenre; ++field)
         giveRoom(texts, (TagField)field, scratch->room[field], kTextBytes);
-    const ULONGLONG streamAt = readId3v2(&file, 0, texts);
-    if (!carriesAny(texts) && trailerLength >= kApeFooterSize)
-        readApe(&file, scratch->trailer + trailerLength - kApeFooterSize, file.size, texts);
+    TagPlace place = {&file, 0, scratch->trailer, trailerLength, FALSE};
+    readLeadingId3v2(&place, texts);
     if (!carriesAny(texts))
-        readFlac(&file, streamAt, texts);
-    if (!carriesAny(texts))
-        readOgg(&file, streamAt, texts);
-    if (!carriesAny(texts))
-        readMp4(&file, streamAt, texts);
+        readApeTag(&place, texts);
+    // The stream is looked at only when those give nothing: a tag at the file's start that
+    // gives a field costs no read beyond it.
+    if (!carriesAny(texts)) {
+        const Format *format = recogniseFormat(&file, &place.streamAt, NULL);
+        for (const TagReader *reader = format->ansiTags; *reader && !carriesAny(texts); ++reader)
+            (*reader)(&place, texts);
+    }
     if (file.failed || !carriesAny(texts))
         return kNoTag;
     return kTextsOfATag;

@@ -1,11 +1,11 @@
-// Which tag of a file fills the record: the ID3v1 trailer whenever there is one, else the
-// first of ID3v2, APE, and the Vorbis comments or MP4 items of the stream the file holds.
+// Which tag of a file fills the ANSI record: the ID3v1 trailer whenever there is one, else the
+// first of ID3v2, APE, and the tags its format lists for this record.
 #pragma once
 
-#include "ansi_text.h"
-#include "bounded_file.h"
-#include "id3v1.h"
-#include "kept_texts.h"
+#include "records/ansi_text.h"
+#include "io/bounded_file.h"
+#include "tags/id3v1.h"
+#include "records/kept_texts.h"
 
 // Everything one call reads and keeps; it lives in the call's one scratch block.
 struct TagScratch {

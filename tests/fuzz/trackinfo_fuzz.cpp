@@ -13,7 +13,7 @@
 // and of ReadTrackInfoW, the same for its call, and:
 // - a 0 leaves the record untouched; a 1 leaves its size, writes every text with a zero and
 //   zeros after it, and names a codec of the list or none.
-#include "trackinfo/genre_names.h"
+#include "trackinfo/records/genre_names.h"
 #include "codepages_double.h"
 #include "files_double.h"
 #include "platform_calls.h"

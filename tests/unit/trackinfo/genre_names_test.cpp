@@ -1,5 +1,5 @@
 // The genre table: every slot against the ID3v1 list, its terminating zero and its spaces.
-#include "trackinfo/genre_names.h"
+#include "trackinfo/records/genre_names.h"
 
 #include <gtest/gtest.h>
 

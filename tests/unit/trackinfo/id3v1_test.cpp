@@ -1,6 +1,6 @@
 // Filling the record from trailer bytes: where each field lands, the bytes left to
 // the host, byte-for-byte copies, the genre names by code and the marker check.
-#include "trackinfo/id3v1.h"
+#include "trackinfo/tags/id3v1.h"
 
 #include "trackinfo_fixture.h"
 

@@ -1,7 +1,7 @@
 // MPEG audio: the frame header of every version and layer; the first frame that a second
 // confirms, after stacked ID3v2 tags, junk, and false syncs inside a tag; Xing and Info with
 // and without a LAME tag, VBRI, and the constant-bitrate estimate up to the trailing tags.
-#include "trackinfo/mpeg_audio.h"
+#include "trackinfo/mpeg/mpeg_audio.h"
 
 #include "audio_rows.h"
 

@@ -1,6 +1,6 @@
 // The export over real files: the exact platform calls, every way to 0 with the
 // record untouched and everything released, and tags at the end of files of any size.
-#include "trackinfo/id3v1.h"
+#include "trackinfo/tags/id3v1.h"
 #include "trackinfo/tag_search.h"
 
 #include "trackinfo_fixture.h"

@@ -1,7 +1,7 @@
 // Which tag fills the record: an ID3v1 trailer whenever there is one, byte for byte as before;
 // otherwise ID3v2, then APE, then the stream's own comments; a tag without any of the six
 // fields counts as none, so the next is tried.
-#include "trackinfo/id3v1.h"
+#include "trackinfo/tags/id3v1.h"
 
 #include "file_rows.h"
 

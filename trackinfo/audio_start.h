@@ -1,7 +1,0 @@
-// Where a file's audio begins: after every ID3v2 tag that opens it. Some writers put a new
-// tag in front of the old one instead of replacing it.
-#pragma once
-
-#include "bounded_file.h"
-
-ULONGLONG afterLeadingId3v2Tags(BoundedFile *file);

@@ -1,0 +1,90 @@
+#include "flac/flac.h"
+
+#include "audio_numbers.h"
+#include "flac/blocks.h"
+#include "io/byte_order.h"
+#include "tags/tags.h"
+#include "tags/vorbis_comment.h"
+
+#include <string.h>
+
+namespace {
+
+const DWORD kStreamInfoSize = 34;
+
+BOOL claimsFlac(const BYTE *magic)
+{
+    return memcmp(magic, "fLaC", kFlacMarkerSize) == 0;
+}
+
+void readFlacTags(const TagPlace *place, TagTexts *texts)
+{
+    BoundedFile *file = place->file;
+    const BYTE *marker = bytesAt(file, place->streamAt, kFlacMarkerSize);
+    if (!marker || !claimsFlac(marker))
+        return;
+    // Blocks the record does not use, such as a picture, are sought past.
+    FlacBlock block;
+    for (BOOL more = readFlacBlock(file, place->streamAt + kFlacMarkerSize, &block); more;
+         more = nextFlacBlock(file, &block)) {
+        if (block.type == kVorbisCommentBlock) {
+            // Some writers declare the block shorter than the comments it holds; as careful
+            // readers do, the comments are read as far as they are well formed in the file.
+            FileRange range = {file, block.data, file->size};
+            ByteSource source = rangeSource(&range);
+            readVorbisComment(&source, texts);
+            return;
+        }
+    }
+}
+
+// Where the frames begin: after the block marked last. 0 when a block runs past the file.
+ULONGLONG framesStart(BoundedFile *file, ULONGLONG firstBlock)
+{
+    FlacBlock block;
+    for (BOOL more = readFlacBlock(file, firstBlock, &block); more; more = nextFlacBlock(file, &block)) {
+        if (!inFile(file, block.data, block.length))
+            return 0;
+        if (block.last)
+            return block.data + block.length;
+    }
+    return 0;
+}
+
+// STREAMINFO's rate, channels and samples, and the bytes of the frames after the blocks.
+BOOL readFlacProperties(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
+{
+    properties->container = kFlacStream;
+    const ULONGLONG firstBlock = at + kFlacMarkerSize;
+    FlacBlock streamInfo;
+    if (!readFlacBlock(file, firstBlock, &streamInfo) || streamInfo.type != kStreamInfoBlock ||
+        streamInfo.length < kStreamInfoSize)
+        return FALSE;
+    const BYTE *info = bytesAt(file, streamInfo.data, kStreamInfoSize);
+    if (!info)
+        return FALSE;
+    const DWORD rate = (DWORD)info[10] << 12 | (DWORD)info[11] << 4 | info[12] >> 4;
+    const DWORD channels = ((info[12] >> 1) & 0x07) + 1;
+    const ULONGLONG samples = (ULONGLONG)(info[13] & 0x0F) << 32 | bigEndian32(info + 14);
+    if (rate == 0)
+        return FALSE;
+    properties->codec = kFlac;
+    properties->sampleRate = rate;
+    properties->channels = channels;
+    const double seconds = (double)samples / rate;
+    properties->durationMs = millisecondsOf(seconds);
+    const ULONGLONG frames = framesStart(file, firstBlock);
+    if (frames)
+        properties->bitrate = averageKilobits(file->size - frames, seconds);
+    return TRUE;
+}
+
+const TagReader kAnsiTags[] = {readFlacTags, NULL};
+// The stream's own comment first; an ID3v2 tag ahead of the stream and an ID3v1 trailer are
+// what older taggers left.
+const TagReader kWideTags[] = {readFlacTags, readLeadingId3v2, readId3v1Trailer, NULL};
+const CodecName kCodecs[] = {{kFlac, "FLAC"}, {kNoCodec, NULL}};
+
+} // namespace
+
+extern const Format kFlacFormat = {claimsFlac, readFlacProperties, kAnsiTags, kWideTags, kCodecs};

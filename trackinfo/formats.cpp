@@ -1,0 +1,72 @@
+#include "formats.h"
+
+#include "flac/flac.h"
+#include "mp4/mp4.h"
+#include "mpeg/mpeg_audio.h"
+#include "ogg/ogg.h"
+#include "riff/riff.h"
+#include "tags/id3v2.h"
+
+#include <string.h>
+
+namespace {
+
+// In the order their claims are tried. Adding a format is a row here; the last claims any
+// stream, so it stays last.
+const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat, &kMpegFormat};
+const DWORD kFormatCount = sizeof kFormats / sizeof kFormats[0];
+
+} // namespace
+
+const Format *fallbackFormat()
+{
+    return kFormats[kFormatCount - 1];
+}
+
+const Format *recogniseFormat(BoundedFile *file, ULONGLONG *streamAt, BOOL *stacked)
+{
+    // A FLAC file may begin with ID3v2 tags as an MP3 file does; the others never should, yet
+    // their content still tells what they are.
+    DWORD tags;
+    *streamAt = afterLeadingId3v2Tags(file, &tags);
+    if (stacked)
+        *stacked = tags > 1;
+    BYTE magic[kMagicBytes] = {};
+    if (inFile(file, *streamAt, 0)) {
+        const ULONGLONG left = file->size - *streamAt;
+        const DWORD count = left < kMagicBytes ? (DWORD)left : kMagicBytes;
+        const BYTE *bytes = bytesAt(file, *streamAt, count);
+        if (!bytes)
+            return fallbackFormat();
+        memcpy(magic, bytes, count);
+    }
+    for (const Format *format : kFormats)
+        if (format->claims(magic))
+            return format;
+    return fallbackFormat();
+}
+
+BOOL readFormatProperties(const Format *format, BoundedFile *file, ULONGLONG at, AudioProperties *properties)
+{
+    const AudioProperties none = {};
+    *properties = none;
+    const BOOL known = format->readProperties(file, at, properties);
+    // After a failed read of the platform nothing read is trusted, as for the tags.
+    return known && !file->failed;
+}
+
+BOOL readAudioProperties(BoundedFile *file, AudioProperties *properties)
+{
+    ULONGLONG at;
+    const Format *format = recogniseFormat(file, &at, NULL);
+    return readFormatProperties(format, file, at, properties);
+}
+
+const char *codecName(AudioCodec codec)
+{
+    for (const Format *format : kFormats)
+        for (const CodecName *name = format->codecs; name->codec != kNoCodec; ++name)
+            if (name->codec == codec)
+                return name->name;
+    return "";
+}

@@ -1,0 +1,41 @@
+#include "io/byte_source.h"
+
+#include <string.h>
+
+namespace {
+
+BOOL readRange(void *state, BYTE *to, DWORD count)
+{
+    FileRange *range = (FileRange *)state;
+    if (count > range->end - range->at)
+        return FALSE;
+    // A request larger than the window goes in window-sized pieces.
+    while (count > 0) {
+        DWORD piece = count < kWindowSize ? count : kWindowSize;
+        const BYTE *bytes = bytesAt(range->file, range->at, piece);
+        if (!bytes)
+            return FALSE;
+        memcpy(to, bytes, piece);
+        to += piece;
+        range->at += piece;
+        count -= piece;
+    }
+    return TRUE;
+}
+
+BOOL skipRange(void *state, ULONGLONG count)
+{
+    FileRange *range = (FileRange *)state;
+    if (count > range->end - range->at)
+        return FALSE;
+    range->at += count;
+    return TRUE;
+}
+
+} // namespace
+
+ByteSource rangeSource(FileRange *range)
+{
+    ByteSource source = {readRange, skipRange, range};
+    return source;
+}

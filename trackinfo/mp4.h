@@ -1,8 +1,0 @@
-// The iTunes-style metadata of an MP4 file (.m4a, .mp4): the items of moov/udta/meta/ilst.
-#pragma once
-
-#include "bounded_file.h"
-#include "kept_texts.h"
-
-// Keeps the items' texts when an MP4 file, its first box an ftyp, begins at `at`.
-void readMp4(BoundedFile *file, ULONGLONG at, TagTexts *texts);

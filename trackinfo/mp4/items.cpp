@@ -1,0 +1,104 @@
+#include "mp4/mp4.h"
+
+#include "io/byte_order.h"
+#include "mp4/boxes.h"
+
+#include <string.h>
+
+namespace {
+
+// The data box's content: a type, a locale, then the value.
+const DWORD kDataHeaderBytes = 8;
+const DWORD kUtf8Data = 1;
+const DWORD kGenreNumberBytes = 2;
+// trkn and disk: two reserved bytes, the number, the count, and in trkn two more reserved bytes.
+const DWORD kPairBytes = 6;
+
+// Items whose number rather than a text names the genre.
+const BYTE kGenreNumber[] = "gnre";
+
+struct ItemName {
+    BYTE type[4];
+    TagField field;
+};
+
+const ItemName kItems[] = {
+    {{0xA9, 'n', 'a', 'm'}, kTitle}, {{0xA9, 'A', 'R', 'T'}, kArtist},  {{0xA9, 'a', 'l', 'b'}, kAlbum},
+    {{0xA9, 'd', 'a', 'y'}, kYear},  {{0xA9, 'c', 'm', 't'}, kComment}, {{0xA9, 'g', 'e', 'n'}, kGenre},
+    {{'g', 'n', 'r', 'e'}, kGenre},  {{'a', 'A', 'R', 'T'}, kAlbumArtist}, {{'t', 'r', 'k', 'n'}, kTrack},
+    {{'d', 'i', 's', 'k'}, kDisc},
+};
+
+BOOL startsWithChild(BoundedFile *file, ULONGLONG content, ULONGLONG end, const char *type)
+{
+    const BYTE *header = kBoxHeaderSize <= end - content ? bytesAt(file, content, kBoxHeaderSize) : NULL;
+    return header && memcmp(header + kBoxTypeAt, type, 4) == 0;
+}
+
+void keepItem(BoundedFile *file, const Box &item, const ItemName &name, TagTexts *texts)
+{
+    Box data;
+    if (!findBox(file, item.content, item.end, "data", &data) || kDataHeaderBytes > data.end - data.content)
+        return;
+    const BYTE *header = bytesAt(file, data.content, kDataHeaderBytes);
+    if (!header)
+        return;
+    // The type's top byte is a version; the other three name the kind of value.
+    const DWORD kind = bigEndian32(header) & 0x00FFFFFF;
+    const ULONGLONG valueAt = data.content + kDataHeaderBytes;
+    const ULONGLONG valueSize = data.end - valueAt;
+
+    if (memcmp(name.type, kGenreNumber, 4) == 0) {
+        const BYTE *value = valueSize == kGenreNumberBytes ? bytesAt(file, valueAt, kGenreNumberBytes) : NULL;
+        // The number is the ID3v1 code plus one, so 0 names no genre.
+        const DWORD number = value ? (DWORD)value[0] << 8 | value[1] : 0;
+        if (number > 0)
+            texts->genreCode = number - 1 > 255 ? 255 : (int)(number - 1);
+        return;
+    }
+    if (name.field == kTrack || name.field == kDisc) {
+        const BYTE *value = valueSize >= kPairBytes ? bytesAt(file, valueAt, kPairBytes) : NULL;
+        if (value)
+            keepNumberPair(texts, name.field, (DWORD)value[2] << 8 | value[3], (DWORD)value[4] << 8 | value[5]);
+        return;
+    }
+    if (kind != kUtf8Data)
+        return;
+    keepFileText(file, valueAt, valueSize, texts, name.field, kUtf8);
+}
+
+} // namespace
+
+void readMp4Items(const TagPlace *place, TagTexts *texts)
+{
+    BoundedFile *file = place->file;
+    BYTE type[4];
+    Box box;
+    if (!readBox(file, place->streamAt, file->size, type, &box) || memcmp(type, "ftyp", 4) != 0)
+        return;
+
+    // The path to the items is fixed, so each level is one search among siblings, never a
+    // descent into boxes on the way.
+    Box moov, udta, meta, ilst;
+    if (!findBox(file, box.end, file->size, "moov", &moov) || !findBox(file, moov.content, moov.end, "udta", &udta) ||
+        !findBox(file, udta.content, udta.end, "meta", &meta))
+        return;
+    ULONGLONG children = meta.content;
+    if (!startsWithChild(file, children, meta.end, "hdlr")) {
+        // meta is a full box (version and flags first) in MP4, and a plain one in QuickTime files.
+        if (kFullBoxBytes > meta.end - children)
+            return;
+        children += kFullBoxBytes;
+    }
+    if (!findBox(file, children, meta.end, "ilst", &ilst))
+        return;
+
+    Box item;
+    for (ULONGLONG itemAt = ilst.content; itemAt < ilst.end && !carriesAll(texts); itemAt = item.end) {
+        if (!readBox(file, itemAt, ilst.end, type, &item))
+            return;
+        for (const ItemName &name : kItems)
+            if (memcmp(type, name.type, 4) == 0 && wants(texts, name.field))
+                keepItem(file, item, name, texts);
+    }
+}

@@ -1,8 +1,0 @@
-// The comment header of an Ogg Vorbis or Ogg Opus stream, which may run over many pages.
-#pragma once
-
-#include "bounded_file.h"
-#include "kept_texts.h"
-
-// Keeps the comment's texts when an Ogg stream of either codec begins at `at`.
-void readOgg(BoundedFile *file, ULONGLONG at, TagTexts *texts);

@@ -1,0 +1,379 @@
+#include "tags/id3v2.h"
+
+#include "io/byte_order.h"
+#include "tags/tags.h"
+
+#include <string.h>
+
+namespace {
+
+const DWORD kHeaderSize = 10;
+const DWORD kFooterSize = 10;
+
+// Tag header flags. In 2.2 the extended-header bit means compression, which no reader knows.
+const BYTE kTagUnsynchronised = 0x80;
+const BYTE kExtendedHeader = 0x40;
+const BYTE kFooterPresent = 0x10;
+
+// Frame format flags, the second flag byte: 2.3, then 2.4.
+const BYTE kV3Compressed = 0x80;
+const BYTE kV3Encrypted = 0x40;
+const BYTE kV3Grouped = 0x20;
+const BYTE kV4Grouped = 0x40;
+const BYTE kV4Compressed = 0x08;
+const BYTE kV4Encrypted = 0x04;
+const BYTE kV4Unsynchronised = 0x02;
+const BYTE kV4DataLength = 0x01;
+const DWORD kGroupBytes = 1;
+const DWORD kDataLengthBytes = 4;
+
+const DWORD kLanguageBytes = 3;
+const BYTE kHighestEncoding = kUtf8;
+const ULONGLONG kNoLimit = ~0ull;
+// More tags than any writer stacks at a file's start; each costs a read at most.
+const DWORD kMostTags = 16;
+
+struct FrameName {
+    TagField field;
+    char v22[4];
+    char v23[5];
+};
+
+const FrameName kFrames[] = {
+    {kTitle, "TT2", "TIT2"}, {kArtist, "TP1", "TPE1"}, {kAlbum, "TAL", "TALB"},   {kYear, "TYE", "TYER"},
+    {kYear, "", "TDRC"},     {kComment, "COM", "COMM"}, {kGenre, "TCO", "TCON"},   {kAlbumArtist, "TP2", "TPE2"},
+    {kTrack, "TRK", "TRCK"}, {kDisc, "TPA", "TPOS"},
+};
+
+// The tag's bytes in order from at up to end in the file, and no more than left of them, with
+// unsynchronisation undone where it applies (each 0xFF 0x00 reads as 0xFF).
+struct TagStream {
+    BoundedFile *file;
+    ULONGLONG at;
+    ULONGLONG end;
+    ULONGLONG left;
+    BOOL unsynchronised;
+    BOOL afterFF;
+};
+
+BOOL atEnd(const TagStream *stream)
+{
+    return stream->at >= stream->end || stream->left == 0;
+}
+
+BOOL nextByte(TagStream *stream, BYTE *byte)
+{
+    while (!atEnd(stream)) {
+        const BYTE *at = bytesAt(stream->file, stream->at, 1);
+        if (!at)
+            return FALSE;
+        ++stream->at;
+        if (stream->unsynchronised && stream->afterFF && *at == 0) {
+            stream->afterFF = FALSE;
+            continue;
+        }
+        stream->afterFF = *at == 0xFF;
+        --stream->left;
+        *byte = *at;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL readBytes(TagStream *stream, BYTE *to, DWORD count)
+{
+    for (DWORD i = 0; i < count; ++i)
+        if (!nextByte(stream, &to[i]))
+            return FALSE;
+    return TRUE;
+}
+
+// Unsynchronised bytes have to be read to be counted; the others are sought past.
+BOOL skipBytes(TagStream *stream, ULONGLONG count)
+{
+    if (!stream->unsynchronised) {
+        if (count > stream->end - stream->at || count > stream->left)
+            return FALSE;
+        stream->at += count;
+        stream->left -= count;
+        return TRUE;
+    }
+    BYTE ignored;
+    for (ULONGLONG i = 0; i < count; ++i)
+        if (!nextByte(stream, &ignored))
+            return FALSE;
+    return TRUE;
+}
+
+// Reads past the rest of a frame whose size counts unsynchronised bytes; FALSE when the tag
+// ends before the frame does.
+BOOL finishFrame(TagStream *frame)
+{
+    BYTE ignored;
+    while (nextByte(frame, &ignored)) {
+    }
+    return frame->left == 0;
+}
+
+// Up to count bytes, fewer where the frame ends; FALSE when a read fails first.
+BOOL readUpTo(TagStream *stream, BYTE *to, DWORD count, DWORD *got)
+{
+    *got = 0;
+    while (*got < count && !atEnd(stream)) {
+        if (!nextByte(stream, &to[*got]))
+            return atEnd(stream);
+        ++*got;
+    }
+    return TRUE;
+}
+
+ULONGLONG syncsafe(const BYTE *bytes)
+{
+    return (ULONGLONG)bytes[0] << 21 | (ULONGLONG)bytes[1] << 14 | (ULONGLONG)bytes[2] << 7 | bytes[3];
+}
+
+BOOL isSyncsafe(const BYTE *bytes)
+{
+    return ((bytes[0] | bytes[1] | bytes[2] | bytes[3]) & 0x80) == 0;
+}
+
+BOOL isFrameIdCharacter(BYTE c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// The field a frame fills, or kFieldCount for a frame that fills none.
+TagField fieldOf(const BYTE *id, int idLength)
+{
+    for (const FrameName &name : kFrames) {
+        const char *wanted = idLength == 3 ? name.v22 : name.v23;
+        if (wanted[0] && memcmp(id, wanted, idLength) == 0)
+            return name.field;
+    }
+    return kFieldCount;
+}
+
+BOOL isFrameId(const BYTE *bytes)
+{
+    for (int i = 0; i < 4; ++i)
+        if (!isFrameIdCharacter(bytes[i]))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL skipExtendedHeader(TagStream *tag, BYTE version)
+{
+    // Some taggers set the flag without writing the header, and the first frame follows at
+    // once. A frame ID is never the size of a real extended header (6 or 10 in 2.3, a small
+    // syncsafe number in 2.4), so such bytes are read as the frame they are.
+    TagStream peek = *tag;
+    BYTE size[4];
+    if (!readBytes(&peek, size, sizeof size))
+        return FALSE;
+    if (isFrameId(size))
+        return TRUE;
+    *tag = peek;
+    // 2.3 counts the bytes after the size; 2.4 counts the whole header, itself included.
+    if (version == 3)
+        return skipBytes(tag, bigEndian32(size));
+    ULONGLONG whole = syncsafe(size);
+    return isSyncsafe(size) && whole >= sizeof size && skipBytes(tag, whole - sizeof size);
+}
+
+// Comment frames with a description (iTunNORM and the like) describe something else; the
+// comment is the one whose description is empty.
+BOOL hasEmptyDescription(TagStream *frame, BYTE encoding)
+{
+    BYTE unit[2];
+    if (encoding == kLatin1 || encoding == kUtf8)
+        return nextByte(frame, unit) && unit[0] == 0;
+    if (!readBytes(frame, unit, 2))
+        return FALSE;
+    const BOOL byteOrderMark = (unit[0] == 0xFF && unit[1] == 0xFE) || (unit[0] == 0xFE && unit[1] == 0xFF);
+    if (encoding == kUtf16WithByteOrderMark && byteOrderMark && !readBytes(frame, unit, 2))
+        return FALSE;
+    return unit[0] == 0 && unit[1] == 0;
+}
+
+// Keeps the text of a frame whose extra header bytes are already behind it. FALSE when the
+// frame ran out before its declared end.
+BOOL keepFrameText(TagStream *frame, TagTexts *texts, TagField field)
+{
+    BYTE encoding;
+    if (!nextByte(frame, &encoding))
+        return atEnd(frame);
+    if (encoding > kHighestEncoding)
+        return TRUE;
+    if (field == kComment) {
+        BYTE language[kLanguageBytes];
+        if (!readBytes(frame, language, sizeof language))
+            return atEnd(frame);
+        if (!hasEmptyDescription(frame, encoding))
+            return TRUE;
+    }
+    DWORD got;
+    if (!readUpTo(frame, textBuffer(texts, field), textRoom(texts, field), &got))
+        return FALSE;
+    keepText(texts, field, (TextEncoding)encoding, got);
+    return TRUE;
+}
+
+// Whether a frame of this size, its header behind the stream, ends where the tag does, or
+// where its padding or another frame begins. Only for tags whose sizes count file bytes.
+BOOL landsOnAFrame(const TagStream *tag, ULONGLONG size)
+{
+    if (tag->unsynchronised || size > tag->end - tag->at)
+        return FALSE;
+    const ULONGLONG next = tag->at + size;
+    if (next == tag->end)
+        return TRUE;
+    const ULONGLONG room = tag->end - next;
+    const BYTE *bytes = bytesAt(tag->file, next, room < 4 ? (DWORD)room : 4);
+    return bytes && (bytes[0] == 0 || (room >= 4 && isFrameId(bytes)));
+}
+
+struct FrameHeader {
+    TagField field;
+    ULONGLONG size;
+    BYTE format;
+};
+
+// FALSE at the padding, at the tag's end, or at bytes that are no frame header.
+BOOL readFrameHeader(TagStream *tag, BYTE version, FrameHeader *header)
+{
+    const int idLength = version == 2 ? 3 : 4;
+    const int sizeLength = version == 2 ? 3 : 4;
+    const int flagLength = version == 2 ? 0 : 2;
+    BYTE bytes[10];
+    if (!readBytes(tag, bytes, (DWORD)(idLength + sizeLength + flagLength)))
+        return FALSE;
+    for (int i = 0; i < idLength; ++i)
+        if (!isFrameIdCharacter(bytes[i]))
+            return FALSE;
+
+    const BYTE *size = bytes + idLength;
+    // Some 2.4 writers (iTunes among them) put plain sizes where syncsafe ones belong; a byte
+    // with its top bit set shows such a size, and so does a syncsafe size that lands on no
+    // frame where the plain one does.
+    header->size = version == 2 ? bigEndian24(size) : version == 4 && isSyncsafe(size) ? syncsafe(size) : bigEndian32(size);
+    if (version == 4 && header->size != bigEndian32(size) && !landsOnAFrame(tag, header->size) &&
+        landsOnAFrame(tag, bigEndian32(size)))
+        header->size = bigEndian32(size);
+    header->format = flagLength ? bytes[idLength + sizeLength + 1] : 0;
+    header->field = fieldOf(bytes, idLength);
+    return TRUE;
+}
+
+// Which of the frame's bytes come before its text, and whether it can be read at all.
+BOOL openFrame(TagStream *frame, BYTE version, BYTE format)
+{
+    if (version == 3) {
+        if (format & (kV3Compressed | kV3Encrypted))
+            return FALSE;
+        return !(format & kV3Grouped) || skipBytes(frame, kGroupBytes);
+    }
+    if (version == 4) {
+        if (format & (kV4Compressed | kV4Encrypted))
+            return FALSE;
+        if ((format & kV4Grouped) && !skipBytes(frame, kGroupBytes))
+            return FALSE;
+        return !(format & kV4DataLength) || skipBytes(frame, kDataLengthBytes);
+    }
+    return TRUE;
+}
+
+void readFrames(TagStream *tag, BYTE version, BYTE tagFlags, TagTexts *texts)
+{
+    FrameHeader header;
+    while (!carriesAll(texts) && readFrameHeader(tag, version, &header)) {
+        TagStream frame = *tag;
+        frame.left = header.size;
+        if (!tag->unsynchronised) {
+            // Frame sizes count the bytes in the file here, so a frame is sought past.
+            if (header.size > tag->end - tag->at)
+                return;
+            frame.end = tag->at + header.size;
+            frame.left = kNoLimit;
+            frame.unsynchronised = version == 4 && ((header.format & kV4Unsynchronised) ||
+                                                    (tagFlags & kTagUnsynchronised));
+            frame.afterFF = FALSE;
+            tag->at = frame.end;
+        }
+
+        const TagField field = header.field;
+        const BOOL kept = field != kFieldCount && wants(texts, field) && openFrame(&frame, version, header.format);
+        if (kept && !keepFrameText(&frame, texts, field)) {
+            dropText(texts, field);
+            return;
+        }
+        if (tag->unsynchronised) {
+            if (!finishFrame(&frame)) {
+                if (kept)
+                    dropText(texts, field);
+                return;
+            }
+            tag->at = frame.at;
+            tag->afterFF = frame.afterFF;
+        }
+    }
+}
+
+struct TagHeader {
+    BYTE version;
+    BYTE flags;
+    // Where the frames and padding end, and where the bytes after the tag (and its footer) begin.
+    ULONGLONG tagEnd;
+    ULONGLONG afterTag;
+};
+
+// FALSE when no tag of versions 2.2 to 2.4 begins at `at`.
+BOOL readTagHeader(BoundedFile *file, ULONGLONG at, TagHeader *tag)
+{
+    const BYTE *header = bytesAt(file, at, kHeaderSize);
+    if (!header || memcmp(header, "ID3", 3) != 0 || !isSyncsafe(header + 6))
+        return FALSE;
+    tag->version = header[3];
+    tag->flags = header[5];
+    if (tag->version < 2 || tag->version > 4 || header[4] == 0xFF)
+        return FALSE;
+    tag->tagEnd = at + kHeaderSize + syncsafe(header + 6);
+    tag->afterTag = tag->tagEnd + (tag->version == 4 && (tag->flags & kFooterPresent) ? kFooterSize : 0);
+    return TRUE;
+}
+
+} // namespace
+
+void readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts)
+{
+    TagHeader header;
+    if (!readTagHeader(file, at, &header) || (header.version == 2 && (header.flags & kExtendedHeader)))
+        return;
+    const BYTE version = header.version;
+    const BYTE flags = header.flags;
+
+    TagStream tag;
+    tag.file = file;
+    tag.at = at + kHeaderSize;
+    tag.end = header.tagEnd < file->size ? header.tagEnd : file->size;
+    tag.left = kNoLimit;
+    // From 2.4 on each frame says whether it is unsynchronised, and its size counts file bytes.
+    tag.unsynchronised = version < 4 && (flags & kTagUnsynchronised);
+    tag.afterFF = FALSE;
+    if (version >= 3 && (flags & kExtendedHeader) && !skipExtendedHeader(&tag, version))
+        return;
+    readFrames(&tag, version, flags, texts);
+}
+
+ULONGLONG afterLeadingId3v2Tags(BoundedFile *file, DWORD *tags)
+{
+    ULONGLONG at = 0;
+    TagHeader header;
+    for (*tags = 0; *tags < kMostTags && readTagHeader(file, at, &header); ++*tags)
+        at = header.afterTag;
+    return at;
+}
+
+void readLeadingId3v2(const TagPlace *place, TagTexts *texts)
+{
+    readId3v2(place->file, 0, texts);
+}

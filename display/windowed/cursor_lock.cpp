@@ -48,11 +48,14 @@ void lockCursorOnClick(HWND window, LPARAM clientPoint)
 void followPictureWithCursor(HWND window)
 {
     CursorLock &lock = windowedState.cursorLock;
-    RECT rect;
+    RECT client, rect;
     if (!lock.locked)
         return;
-    // Where the picture cannot be found the cursor is not held on a place it left.
-    if (!pictureOnScreen(window, &rect)) {
+    // A minimised window has no client area, whether or not the host's procedure passed the
+    // change on to become WM_SIZE; its picture keeps the last layout, at a place off the screen.
+    // Where the picture cannot be found the cursor is not held on a place it left either.
+    if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0 ||
+        !pictureOnScreen(window, &rect)) {
         releaseCursor();
         return;
     }

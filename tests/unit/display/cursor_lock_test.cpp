@@ -199,6 +199,12 @@ void minimise(CursorLockTest *, HWND window)
     doubles::deliverMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
 }
 
+// As a minimised window is, for a host whose procedure does not make WM_SIZE of the change.
+void clientAreaGone(CursorLockTest *, HWND window)
+{
+    SetWindowPos(window, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOZORDER);
+}
+
 void closeDisplay(CursorLockTest *, HWND)
 {
     DDClose();
@@ -210,6 +216,7 @@ const ReleaseRow kReleaseRows[] = {
     {"another program activated", deactivateToAnotherProgram, false},
     {"another window of the host activated", deactivateToOwnWindow, false},
     {"minimised", minimise, false},
+    {"the client area gone", clientAreaGone, false},
     {"DDClose", closeDisplay, true},
 };
 

@@ -27,9 +27,15 @@ const IntegerSetting kMouseExclusive = {"Keypoll.ini", "mouse", "exclusive", "KE
 // after this many re-acquisitions instead of spinning until it comes back.
 const int kMaxReacquires = 4;
 
-// Room for the presses and releases of several frames of fast typing or a mouse moving; a
-// read that finds the buffer overflowed falls back to the state alone.
+// Room for the presses and releases of several frames of fast typing; a read that finds the
+// buffer overflowed falls back to the state alone.
 const DWORD kBufferedEvents = 64;
+// A mouse reporting 1000 times a second puts up to two movement events per report in the
+// buffer, so 64 fill in a few milliseconds and an overflow drops the newest events, where a
+// click after the movement lies. This holds two seconds of such a mouse between two reads.
+const DWORD kBufferedMouseEvents = 4096;
+// Events a read takes from the device per call; a full batch means more may be waiting.
+const DWORD kEventsPerRead = 64;
 
 const ButtonBytes kKeyboardKeys = {0, kKeyCount};
 const ButtonBytes kMouseButtons = {offsetof(DIMOUSESTATE, rgbButtons), sizeof(DIMOUSESTATE::rgbButtons)};
@@ -47,18 +53,20 @@ HMODULE loadDirectInput()
 }
 
 // Before the first Acquire: the buffer's size is fixed while the device is acquired.
-BOOL askForEventBuffer(IDirectInputDeviceA *device)
+// A device may keep fewer events than asked, or answer another success than DI_OK
+// (DI_PROPNOEFFECT); the reads drain whatever buffer it set, so that serves as well.
+BOOL askForEventBuffer(IDirectInputDeviceA *device, DWORD events)
 {
     DIPROPDWORD property = {};
     property.diph.dwSize = sizeof property;
     property.diph.dwHeaderSize = sizeof property.diph;
     property.diph.dwHow = DIPH_DEVICE;
-    property.dwData = kBufferedEvents;
-    return device->SetProperty(DIPROP_BUFFERSIZE, &property.diph) == DI_OK;
+    property.dwData = events;
+    return SUCCEEDED(device->SetProperty(DIPROP_BUFFERSIZE, &property.diph));
 }
 
 void createDevice(REFGUID id, const DIDATAFORMAT &format, DWORD level, HWND window, IDirectInputDeviceA **slot,
-                  BOOL *buffered)
+                  BOOL *buffered, DWORD bufferedEvents)
 {
     inputState.directInput->CreateDevice(id, slot, NULL);
     IDirectInputDeviceA *device = *slot;
@@ -66,7 +74,7 @@ void createDevice(REFGUID id, const DIDATAFORMAT &format, DWORD level, HWND wind
         return;
     device->SetDataFormat(&format);
     device->SetCooperativeLevel(window, level);
-    *buffered = askForEventBuffer(device);
+    *buffered = askForEventBuffer(device, bufferedEvents);
     device->Acquire();
 }
 
@@ -96,28 +104,44 @@ HRESULT readState(IDirectInputDeviceA *device, DWORD size, void *buffer)
     return result;
 }
 
-// The state, then the presses the buffer holds since the previous read. An overflow lost
-// events of either kind and a failed read tells nothing, so either leaves the state alone.
-// Answers whether the state was read.
-bool pollDevice(IDirectInputDeviceA *device, BOOL buffered, DWORD size, void *buffer, ButtonBytes buttons)
+// The state, then the presses the buffer holds since the previous read, taken in batches
+// until the buffer is empty. An overflow lost events of either kind and a failed read tells
+// nothing, so either leaves the state alone; after an overflow the buffer is still emptied,
+// so the next read starts from a whole record. Answers whether the state was read.
+bool pollDevice(IDirectInputDeviceA *device, BOOL buffered, DWORD bufferedEvents, DWORD size, void *buffer,
+                ButtonBytes buttons)
 {
     if (!device || FAILED(readState(device, size, buffer)))
         return false;
     if (!buffered)
         return true;
-    DIDEVICEOBJECTDATA_DX3 events[kBufferedEvents];
-    DWORD count = kBufferedEvents;
-    // The record of DirectInput 3, which every version takes.
-    if (device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA_DX3), reinterpret_cast<LPDIDEVICEOBJECTDATA>(events),
-                              &count, 0) == DI_OK)
-        markPresses(events, count < kBufferedEvents ? count : kBufferedEvents, buttons, (BYTE *)buffer);
+    DIDEVICEOBJECTDATA_DX3 events[kEventsPerRead];
+    bool whole = true;
+    // Events keep arriving while the buffer drains; one buffer's worth and a batch more is
+    // everything that was there when the read began.
+    for (DWORD batches = bufferedEvents / kEventsPerRead + 1; batches > 0; --batches) {
+        DWORD count = kEventsPerRead;
+        // The record of DirectInput 3, which every version takes.
+        const HRESULT result = device->GetDeviceData(sizeof(DIDEVICEOBJECTDATA_DX3),
+                                                     reinterpret_cast<LPDIDEVICEOBJECTDATA>(events), &count, 0);
+        if (FAILED(result))
+            break;
+        if (result == DI_BUFFEROVERFLOW)
+            whole = false;
+        if (count > kEventsPerRead)
+            count = kEventsPerRead;
+        if (whole)
+            markPresses(events, count, buttons, (BYTE *)buffer);
+        if (count < kEventsPerRead)
+            break;
+    }
     return true;
 }
 
 void pollMouse()
 {
-    const bool read = pollDevice(inputState.mouse, inputState.mouseBuffered, sizeof inputState.mouseState,
-                                 &inputState.mouseState, kMouseButtons);
+    const bool read = pollDevice(inputState.mouse, inputState.mouseBuffered, kBufferedMouseEvents,
+                                 sizeof inputState.mouseState, &inputState.mouseState, kMouseButtons);
     if (!inputState.mouseFree)
         return;
     if (read)
@@ -150,14 +174,14 @@ int WINAPI DI_Init(HWND window)
     }
     inputState.window = window;
     createDevice(sysKeyboardId, keyboardDataFormat, DISCL_NONEXCLUSIVE | DISCL_FOREGROUND, window,
-                 &inputState.keyboard, &inputState.keyboardBuffered);
+                 &inputState.keyboard, &inputState.keyboardBuffered, kBufferedEvents);
     inputState.mouseFree = !readIntegerSetting(kMouseExclusive, 1);
     inputState.cursor.tracking = FALSE;
     const DWORD mouseAccess = inputState.mouseFree ? DISCL_NONEXCLUSIVE : DISCL_EXCLUSIVE;
     createDevice(sysMouseId, mouseDataFormat, mouseAccess | DISCL_FOREGROUND, window, &inputState.mouse,
-                 &inputState.mouseBuffered);
+                 &inputState.mouseBuffered, kBufferedMouseEvents);
     createDevice(joystickId, joystickDataFormat, DISCL_EXCLUSIVE | DISCL_FOREGROUND, window, &inputState.joystick,
-                 &inputState.joystickBuffered);
+                 &inputState.joystickBuffered, kBufferedEvents);
     return 0;
 }
 
@@ -182,7 +206,7 @@ void WINAPI DI_Release(void)
 
 void WINAPI DI_GetKeyboard(void)
 {
-    pollDevice(inputState.keyboard, inputState.keyboardBuffered, sizeof inputState.keyboardState,
+    pollDevice(inputState.keyboard, inputState.keyboardBuffered, kBufferedEvents, sizeof inputState.keyboardState,
                inputState.keyboardState, kKeyboardKeys);
 }
 
@@ -202,7 +226,7 @@ int WINAPI DI_GetMouseButtons(void)
 
 KeypollJoystickState *WINAPI DI_GetJoystick(void)
 {
-    pollDevice(inputState.joystick, inputState.joystickBuffered, sizeof inputState.joystickState,
+    pollDevice(inputState.joystick, inputState.joystickBuffered, kBufferedEvents, sizeof inputState.joystickState,
                &inputState.joystickState, kJoystickButtons);
     return &inputState.joystickState;
 }

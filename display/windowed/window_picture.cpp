@@ -1,5 +1,6 @@
 #include "window_picture.h"
 
+#include "cursor_lock.h"
 #include "display/display_state.h"
 #include "picture_record.h"
 #include "window_shape.h"
@@ -19,7 +20,9 @@ PictureLayout layoutFor(const Frame &frame, int clientWidth, int clientHeight)
     return layoutPicture(frame.width, frame.height, clientWidth, clientHeight, windowedState.settings.fit != FALSE);
 }
 
-void fitPictureToWindow()
+namespace {
+
+void layOutPictureAgain()
 {
     WindowedState &state = windowedState;
     RECT client;
@@ -37,6 +40,15 @@ void fitPictureToWindow()
     publishPicture(displayState.window, state.frame.width, state.frame.height, state.presentation.picture.layout);
 }
 
+} // namespace
+
+// Also when the layout stayed: a window that moved carries its picture to another place.
+void fitPictureToWindow()
+{
+    layOutPictureAgain();
+    followPictureWithCursor(displayState.window);
+}
+
 void switchBorderless()
 {
     HWND window = displayState.window;
@@ -49,6 +61,7 @@ void switchBorderless()
 
 void forgetDestroyedWindow()
 {
+    releaseCursor();
     withdrawPicture(displayState.window);
     closePresentation(&windowedState.presentation);
     forgetHostWindow();

@@ -1,5 +1,6 @@
 #include "window_subclass.h"
 
+#include "cursor_lock.h"
 #include "mouse_mapping.h"
 #include "window_picture.h"
 #include "windowed_state.h"
@@ -81,6 +82,8 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
     const bool showing = windowedState.frame.pixels != NULL;
     if (showing && windowedState.settings.toggle && takeToggleKey(original, window, message, wParam, lParam, &result))
         return result;
+    if (showing && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN))
+        lockCursorOnClick(window, lParam);
     if (showing && windowedState.settings.mouseMap && carriesClientPoint(message)) {
         const LPARAM mapped = mapClientPoint(presentation.picture.layout, windowedState.frame.width,
                                              windowedState.frame.height, lParam);
@@ -91,6 +94,20 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_CONTEXTMENU && windowedState.rightClick.handling && (DWORD)lParam != kKeyboardContextMenu)
         lParam = MAKELPARAM(windowedState.rightClick.screen.x, windowedState.rightClick.screen.y);
     switch (message) {
+    // Wine lets the cursor go only when another program takes the foreground, and never
+    // takes it back; another window of the host's own process would find it held.
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) == WA_INACTIVE)
+            releaseCursor();
+        break;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            releaseCursor();
+        break;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+        releaseCursorOnChord();
+        break;
     case WM_PAINT:
         if (!hasPicture(presentation))
             break;

@@ -3,10 +3,12 @@
 // scaled to its client area, or borderless over the whole monitor (window_picture.cpp; drawn by
 // presentation.cpp, converted by convert.cpp, resampled by resample.cpp, placed by
 // picture_layout.cpp). The window is shaped and placed by window_shape.cpp and
-// window_placement.cpp and lent a procedure of the library's by window_subclass.cpp; the
-// settings, read by windowed_settings.cpp, and all else are in windowed_state.h.
+// window_placement.cpp and lent a procedure of the library's by window_subclass.cpp, which also
+// keeps the cursor on the picture through cursor_lock.cpp; the settings, read by
+// windowed_settings.cpp, and all else are in windowed_state.h.
 #include "display/backend.h"
 #include "display/error_box.h"
+#include "cursor_lock.h"
 #include "display/retrace.h"
 #include "picture_record.h"
 #include "window_picture.h"
@@ -152,6 +154,7 @@ void getWindowedColour(int index, PALETTEENTRY *entry)
 // The settings and a window procedure that must stay in place outlive the release.
 void releaseWindowed()
 {
+    releaseCursor();
     if (!windowedState.windowGone)
         withdrawPicture(displayState.window);
     releaseFrame();

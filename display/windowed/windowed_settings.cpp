@@ -11,6 +11,8 @@ const IntegerSetting kBorder = {"Pixwell.ini", "display", "border", "PIXWELL_BOR
 const IntegerSetting kFit = {"Pixwell.ini", "display", "fit", "PIXWELL_FIT", 0, 1};
 const IntegerSetting kToggle = {"Pixwell.ini", "display", "toggle", "PIXWELL_TOGGLE", 0, 1};
 const IntegerSetting kMouseMap = {"Pixwell.ini", "display", "mousemap", "PIXWELL_MOUSEMAP", 0, 1};
+const IntegerSetting kLockCursor = {"Pixwell.ini", "display", "lockcursor", "PIXWELL_LOCKCURSOR", 0, 1};
+const IntegerSetting kUnlockKey = {"Pixwell.ini", "display", "unlockkey", "PIXWELL_UNLOCKKEY", 0, 1};
 
 } // namespace
 
@@ -23,4 +25,6 @@ void readWindowedSettings(bool startBorderless)
     settings.fit = readIntegerSetting(kFit, 0);
     settings.toggle = readIntegerSetting(kToggle, 1);
     settings.mouseMap = readIntegerSetting(kMouseMap, 1);
+    settings.lockCursor = readIntegerSetting(kLockCursor, 0);
+    settings.unlockKey = readIntegerSetting(kUnlockKey, 1);
 }

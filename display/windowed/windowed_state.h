@@ -17,6 +17,8 @@ struct WindowedSettings {
     BOOL fit;              // fill the client area as far as the aspect allows, not by whole scales only
     BOOL toggle;           // Alt+Enter switches between the window and borderless
     BOOL mouseMap;         // mouse messages reach the host in frame pixels
+    BOOL lockCursor;       // a click into the picture keeps the cursor on it
+    BOOL unlockKey;        // Right Ctrl with Right Alt lets the cursor go
 };
 
 // The host's window as the library found it, given back at DDClose.
@@ -47,6 +49,13 @@ struct RightClick {
     POINT screen;
 };
 
+// The cursor confined to the picture, and where, so that a relayout moves it only when the
+// picture moved.
+struct CursorLock {
+    BOOL locked;
+    RECT clip;
+};
+
 struct WindowedState {
     WindowedSettings settings;
     int scale;  // the whole scale the window was sized for
@@ -65,6 +74,7 @@ struct WindowedState {
     WindowedPlacement beforeBorderless;
     AltEnterKeystroke altEnter;
     RightClick rightClick;
+    CursorLock cursorLock;
     // Set when the host's window was destroyed under the display: nothing is drawn or changed
     // on it any more, and no new mode is shown until the next DDInit.
     BOOL windowGone;

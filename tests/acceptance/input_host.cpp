@@ -6,10 +6,14 @@
 // - a key tapped, or the button clicked, between two reads 300 ms apart is down in exactly one
 //   read, and DI_GetKey reports the key once;
 // - with no joystick, DI_GetJoystick hands out one unchanging, all-zero record;
-// - after DI_Release, DI_Init brings the devices back for the same window.
+// - after DI_Release, DI_Init brings the devices back for the same window;
+// - the free mouse moved 300 times a pixel each way, a few milliseconds apart, then clicked,
+//   all between two reads: the click is down in exactly one read and the moves sum to 300,300.
 #include "host_check.h"
 
 #include <keypoll.h>
+
+#include <string>
 
 namespace {
 
@@ -197,6 +201,51 @@ void testInitAgainAfterRelease()
         waitForKey("m seen up after DI_Init again", KEYPOLL_KEY_M, kKeyUp);
 }
 
+// A fast mouse fills the event buffer with movement between two reads, and its newest events,
+// the click, are the ones an overflow drops. Moves of one pixel stay below the X server's
+// acceleration threshold and 4 ms apart Wine delivers each, so the sum is known exactly.
+const int kFloodMoves = 300;
+const POINT kFloodStart = {100, 100};
+
+bool pointerRestsAt(POINT at)
+{
+    POINT cursor = {0, 0};
+    return GetCursorPos(&cursor) && cursor.x == at.x && cursor.y == at.y;
+}
+
+void testClickAfterAFloodOfMoves()
+{
+    DI_Release();
+    SetEnvironmentVariableA("KEYPOLL_MOUSE_EXCLUSIVE", "0");
+    host::checkEqual(0, DI_Init(hostWindow), "DI_Init with the free mouse");
+    comeForward();
+    char request[64];
+    snprintf(request, sizeof request, "xdotool mousemove %ld %ld", (long)kFloodStart.x, (long)kFloodStart.y);
+    if (!ask(request) || !waitFor("pointer at the flood's start", 1, [] { return pointerRestsAt(kFloodStart); }))
+        return;
+    std::string flood = "xdotool";
+    for (int i = 0; i < kFloodMoves; ++i)
+        flood += " mousemove_relative 1 1 sleep 0.004";
+    flood += " click 1";
+
+    // The way to the start is read away first; the read before the flood then adds nothing.
+    for (int i = 0; i < 3; ++i) {
+        host::pumpMessages();
+        Sleep(kPollStepMs);
+        DI_GetMouse();
+    }
+    POINT sum = {0, 0};
+    host::checkEqual(1, readsSeeingTap(flood.c_str(), [&sum] {
+                         const KeypollMouseState *state = DI_GetMouse();
+                         sum.x += state->lX;
+                         sum.y += state->lY;
+                         return (state->rgbButtons[0] & 0x80) != 0;
+                     }),
+                     "a click after 300 moves between two reads: reads that see it down");
+    host::check(sum.x == kFloodMoves && sum.y == kFloodMoves, "300 moves of 1,1 between two reads: their sum",
+                "expected %d,%d, got %ld,%ld", kFloodMoves, kFloodMoves, (long)sum.x, (long)sum.y);
+}
+
 // A check that failed half-way must not leave keys or the button held for the next host.
 void letGoOfEverything()
 {
@@ -218,6 +267,7 @@ int main()
     testTapsBetweenReads();
     testAbsentJoystick();
     testInitAgainAfterRelease();
+    testClickAfterAFloodOfMoves();
     letGoOfEverything();
     DI_Release();
     DestroyWindow(hostWindow);

@@ -10,7 +10,12 @@
 //   to that distance in frame pixels, within one;
 // - the free mouse while the window moves under the still pointer and Alt+Enter lays the picture
 //   out again and back: the movement always sums to the frame pixel now under the pointer less
-//   the one it started on.
+//   the one it started on;
+// - lockcursor=1 in a window at x2: a click confines the cursor to the picture, the pointer sent
+//   past each edge stays inside it, also after Alt+Enter to borderless, bars excluded; Right Ctrl with
+//   Right Alt (sent by key code, so that no left key comes along) frees it; so does another
+//   window of the host's own process taking the foreground, which Wine does not do by itself;
+//   only a new click takes it again, and DDClose frees it.
 #include "host_check.h"
 
 #include "platform/pixwell_picture.h"
@@ -50,6 +55,10 @@ LRESULT WINAPI hostProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lP
         ++seen.contextMenus;
         seen.contextMenu = lParam;
         return 0;  // a host showing its menu here would not pass it on either
+    } else if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_KEYMENU) {
+        // Right Alt released on its own reads as Alt pressed alone; the menu's modal loop would
+        // stall the test.
+        return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -364,6 +373,156 @@ void testFreeMouseAcrossChanges()
     DDClose();
 }
 
+// Right Ctrl and Right Alt by their key codes in Xvfb's keymap: xdotool's key names would press
+// the left modifiers too.
+const char kReleaseChordDown[] = "xdotool keydown 105 keydown 108";
+const char kReleaseChordUp[] = "xdotool keyup 108 keyup 105";
+const DWORD kPointerSettleMs = 150;
+
+RECT pictureOnScreen()
+{
+    const PixwellPicture picture = pictureRecord();
+    const host::ClientArea area = host::clientArea(hostWindow);
+    const RECT rect = {area.origin.x + picture.left, area.origin.y + picture.top,
+                       area.origin.x + picture.left + picture.width, area.origin.y + picture.top + picture.height};
+    return rect;
+}
+
+bool sameRect(const RECT &a, const RECT &b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+POINT cursorAfter(const char *request)
+{
+    POINT cursor = {-1, -1};
+    if (ask(request)) {
+        host::pumpMessages();
+        Sleep(kPointerSettleMs);
+        host::pumpMessages();
+        GetCursorPos(&cursor);
+    }
+    return cursor;
+}
+
+bool clickInto(const RECT &picture)
+{
+    const POINT middle = {(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    if (!pointerTo(middle))
+        return false;
+    const int before = seen.clicks;
+    if (!ask("xdotool click 1"))
+        return false;
+    const bool arrived = waitForMessage(seen.clicks, before);
+    host::check(arrived, "cursor lock: the click into the picture", "no WM_LBUTTONDOWN arrived");
+    return arrived;
+}
+
+void checkClip(const char *when, const RECT &expected, bool held)
+{
+    RECT clip = {};
+    GetClipCursor(&clip);
+    char what[128];
+    snprintf(what, sizeof what, "cursor lock, %s: the clip", when);
+    host::check(sameRect(clip, expected) == held, what, "%s %ld,%ld-%ld,%ld, got %ld,%ld-%ld,%ld",
+                held ? "expected" : "expected anything but", (long)expected.left, (long)expected.top,
+                (long)expected.right, (long)expected.bottom, (long)clip.left, (long)clip.top, (long)clip.right,
+                (long)clip.bottom);
+}
+
+// The pointer sent far past each edge stops on the picture.
+void checkPointerKeptIn(const char *when, const RECT &picture)
+{
+    const POINT middle = {(picture.left + picture.right) / 2, (picture.top + picture.bottom) / 2};
+    const POINT beyond[] = {{picture.left - 150, middle.y}, {picture.right + 150, middle.y},
+                            {middle.x, picture.top - 150}, {middle.x, picture.bottom + 150}};
+    const char *const edges[] = {"left", "right", "top", "bottom"};
+    for (int i = 0; i < 4; ++i) {
+        char request[64], what[128];
+        snprintf(request, sizeof request, "xdotool mousemove -- %ld %ld", (long)beyond[i].x, (long)beyond[i].y);
+        const POINT cursor = cursorAfter(request);
+        snprintf(what, sizeof what, "cursor lock, %s: the pointer sent past the %s edge", when, edges[i]);
+        host::check(cursor.x >= picture.left && cursor.x < picture.right && cursor.y >= picture.top &&
+                        cursor.y < picture.bottom,
+                    what, "expected inside %ld,%ld-%ld,%ld, got %ld,%ld", (long)picture.left, (long)picture.top,
+                    (long)picture.right, (long)picture.bottom, (long)cursor.x, (long)cursor.y);
+    }
+}
+
+// Past the picture's left edge, on the desktop the free pointer reaches.
+bool pointerLeavesPicture(const RECT &picture)
+{
+    char request[64];
+    snprintf(request, sizeof request, "xdotool mousemove %ld %ld", (long)picture.left - 20,
+             (long)(picture.top + picture.bottom) / 2);
+    const POINT cursor = cursorAfter(request);
+    return cursor.x == picture.left - 20;
+}
+
+void testCursorLock()
+{
+    SetEnvironmentVariableA("PIXWELL_LOCKCURSOR", "1");
+    // 320x200, so that borderless has bars above and below: a clip of the whole virtual desktop
+    // is none under Wine, and the X pointer then roams the larger X screen beyond it.
+    if (!openDisplay(Settings{"1", "2", "0", "1"}, 320, 200)) {
+        DDClose();
+        SetEnvironmentVariableA("PIXWELL_LOCKCURSOR", NULL);
+        return;
+    }
+    RECT picture = pictureOnScreen();
+    host::check(picture.left >= 20, "cursor lock: room left of the window to leave the picture");
+    if (clickInto(picture)) {
+        checkClip("after the click in the window", picture, true);
+        checkPointerKeptIn("in the window", picture);
+
+        if (ask(kAltEnter)) {
+            host::check(waitForPictureWidth(1600), "cursor lock: Alt+Enter to borderless at x5");
+            const RECT borderless = pictureOnScreen();
+            checkClip("borderless", borderless, true);
+            checkPointerKeptIn("borderless", borderless);
+            if (ask(kAltEnter))
+                host::check(waitForPictureWidth(640), "cursor lock: Alt+Enter back to the window");
+            picture = pictureOnScreen();
+            checkClip("back in the window", picture, true);
+        }
+
+        if (ask(kReleaseChordDown)) {
+            host::pumpMessages();
+            Sleep(kPointerSettleMs);
+            host::pumpMessages();
+            ask(kReleaseChordUp);
+            host::pumpMessages();
+            checkClip("after Right Ctrl with Right Alt", picture, false);
+            host::check(pointerLeavesPicture(picture), "cursor lock: the pointer leaves the picture after the chord");
+        }
+    }
+
+    if (clickInto(picture)) {
+        checkClip("clicked again", picture, true);
+        // Another window of this process comes to the front, then the host's again.
+        HWND other = CreateWindowExA(WS_EX_TOPMOST, "MouseHost", "other", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, NULL,
+                                     NULL, GetModuleHandleA(NULL), NULL);
+        SetForegroundWindow(other);
+        host::pumpMessages();
+        checkClip("another window of the host in front", picture, false);
+        DestroyWindow(other);
+        SetForegroundWindow(hostWindow);
+        host::pumpMessages();
+        checkClip("the host in front again, no click", picture, false);
+        host::check(pointerLeavesPicture(picture), "cursor lock: the pointer leaves the picture with the host back");
+    }
+
+    if (clickInto(picture)) {
+        checkClip("clicked once more", picture, true);
+        DDClose();
+        checkClip("after DDClose", picture, false);
+        host::check(pointerLeavesPicture(picture), "cursor lock: the pointer leaves the picture after DDClose");
+    } else {
+        DDClose();
+    }
+    SetEnvironmentVariableA("PIXWELL_LOCKCURSOR", NULL);
+}
+
 } // namespace
 
 int main()
@@ -374,7 +533,9 @@ int main()
     testFreeMouse("2", 2);
     testFreeMouse("3", 3);
     testFreeMouseAcrossChanges();
+    testCursorLock();
     host::rigRequest("xdotool mouseup 1");
+    host::rigRequest(kReleaseChordUp);
     DestroyWindow(hostWindow);
     return host::summary();
 }

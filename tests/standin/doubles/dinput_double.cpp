@@ -3,6 +3,7 @@
 #include "counted_object.h"
 #include "platform_calls.h"
 
+#include <stddef.h>
 #include <string.h>
 
 #include <memory>
@@ -50,8 +51,10 @@ public:
         if (script.devices[kind].acquire != DI_OK)
             return script.devices[kind].acquire;
         // Acquiring starts the buffer afresh, as the platform does.
-        if (!acquired)
+        if (!acquired) {
             script.devices[kind].events.clear();
+            script.devices[kind].overflowed = false;
+        }
         acquired = true;
         return DI_OK;
     }
@@ -115,10 +118,10 @@ public:
         // The buffer's size is fixed while the device is acquired.
         if (acquired)
             return DIERR_ACQUIRED;
-        if (script.devices[kind].bufferSize != DI_OK)
+        if (FAILED(script.devices[kind].bufferSize))
             return script.devices[kind].bufferSize;
         bufferSize = reinterpret_cast<const DIPROPDWORD *>(header)->dwData;
-        return DI_OK;
+        return script.devices[kind].bufferSize;
     }
     HRESULT GetDeviceData(DWORD recordSize, LPDIDEVICEOBJECTDATA records, DWORD *count, DWORD flags) override
     {
@@ -143,6 +146,10 @@ public:
         }
         device.events.erase(device.events.begin(), device.events.begin() + handed);
         *count = handed;
+        if (device.overflowed && device.dataRead == DI_OK) {
+            device.overflowed = false;
+            return DI_BUFFEROVERFLOW;
+        }
         return device.dataRead;
     }
 
@@ -219,10 +226,35 @@ DirectInputScript &directInputScript()
     return script;
 }
 
-void queueEvent(DeviceKind kind, DWORD offset, bool down)
+namespace {
+
+void queueData(DeviceKind kind, DWORD offset, DWORD data)
 {
     static DWORD sequence = 0;
-    script.devices[kind].events.push_back(DIDEVICEOBJECTDATA_DX3{offset, down ? 0x80u : 0u, 0, ++sequence});
+    DeviceScript &device = script.devices[kind];
+    const DWORD size = bufferSizeOf(kind);
+    if (size && device.events.size() >= size) {
+        device.overflowed = true;
+        return;
+    }
+    device.events.push_back(DIDEVICEOBJECTDATA_DX3{offset, data, 0, ++sequence});
+}
+
+} // namespace
+
+void queueEvent(DeviceKind kind, DWORD offset, bool down)
+{
+    queueData(kind, offset, down ? 0x80u : 0u);
+}
+
+void queueMouseMove(LONG dx, LONG dy)
+{
+    script.mouse.lX += dx;
+    script.mouse.lY += dy;
+    if (dx)
+        queueData(Mouse, offsetof(DIMOUSESTATE, lX), (DWORD)dx);
+    if (dy)
+        queueData(Mouse, offsetof(DIMOUSESTATE, lY), (DWORD)dy);
 }
 
 DWORD bufferSizeOf(DeviceKind kind)

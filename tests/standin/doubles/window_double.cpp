@@ -390,3 +390,20 @@ extern "C" BOOL WINAPI ClientToScreen(HWND window, POINT *point)
     *point = screenPointOf(*point);
     return TRUE;
 }
+
+extern "C" BOOL WINAPI ClipCursor(const RECT *rect)
+{
+    recordCall("ClipCursor", {arg(rect)});
+    if (lastCallFails())
+        return FALSE;
+    script.cursorClipped = rect != NULL;
+    script.cursorClip = rect ? *rect : RECT{0, 0, 0, 0};
+    return TRUE;
+}
+
+// Bit 15 set for a key down; the toggle bit is never set.
+extern "C" SHORT WINAPI GetKeyState(int key)
+{
+    recordCall("GetKeyState", {(uint64_t)(int64_t)key});
+    return key >= 0 && key < 256 && script.keyDown[key] ? (SHORT)0x8000 : 0;
+}

@@ -31,8 +31,13 @@ struct WindowScript {
     // As the default handling does on Windows and under Wine: the right button's release sent
     // back as WM_CONTEXTMENU, the message's client point made a screen point.
     bool rightReleaseOpensContextMenu = false;
-    // The desktop's cursor on the screen.
+    // The desktop's cursor on the screen, and the rectangle ClipCursor confines it to (right and
+    // bottom exclusive) while `cursorClipped`.
     POINT cursor = {0, 0};
+    bool cursorClipped = false;
+    RECT cursorClip = {0, 0, 0, 0};
+    // Keys GetKeyState reports down, by virtual-key code.
+    bool keyDown[256] = {};
     // Window changes still in the queue: as under Wine, they arrive (WM_WINDOWPOSCHANGED) when
     // the thread next looks at its queue, which a present does at its end.
     struct PendingMove {

@@ -76,11 +76,14 @@ typedef struct tagMSG {
 #define SWP_FRAMECHANGED 0x0020u
 #define SWP_NOOWNERZORDER 0x0200u
 #define PM_NOREMOVE 0x0000u
+#define WM_SIZE 0x0005u
+#define WM_ACTIVATE 0x0006u
 #define WM_PAINT 0x000Fu
 #define WM_ERASEBKGND 0x0014u
 #define WM_WINDOWPOSCHANGED 0x0047u
 #define WM_CONTEXTMENU 0x007Bu
 #define WM_NCDESTROY 0x0082u
+#define WM_KEYDOWN 0x0100u
 #define WM_KEYUP 0x0101u
 #define WM_MOUSEMOVE 0x0200u
 #define WM_LBUTTONDOWN 0x0201u
@@ -107,7 +110,18 @@ typedef struct tagMSG {
 #define WM_SYSCOMMAND 0x0112u
 #define SC_KEYMENU 0xF100u
 #define VK_RETURN 0x0Du
+#define VK_CONTROL 0x11u
 #define VK_MENU 0x12u
+#define VK_LCONTROL 0xA2u
+#define VK_RCONTROL 0xA3u
+#define VK_LMENU 0xA4u
+#define VK_RMENU 0xA5u
+#define WA_INACTIVE 0
+#define WA_ACTIVE 1
+#define WA_CLICKACTIVE 2
+#define SIZE_RESTORED 0
+#define SIZE_MINIMIZED 1
+#define KF_EXTENDED 0x0100u
 #define KF_ALTDOWN 0x2000u
 #define KF_REPEAT 0x4000u
 
@@ -139,6 +153,8 @@ HANDLE WINAPI GetPropA(HWND window, LPCSTR name);
 HANDLE WINAPI RemovePropA(HWND window, LPCSTR name);
 BOOL WINAPI GetCursorPos(POINT *point);
 BOOL WINAPI ClientToScreen(HWND window, POINT *point);
+BOOL WINAPI ClipCursor(const RECT *rect);
+SHORT WINAPI GetKeyState(int key);
 
 #ifdef __cplusplus
 }

@@ -41,10 +41,12 @@ typedef LONG_PTR LRESULT;
 #define TRUE 1
 #define FALSE 0
 #define FAILED(hr) ((HRESULT)(hr) < 0)
+#define SUCCEEDED(hr) ((HRESULT)(hr) >= 0)
 #define LOWORD(value) ((WORD)((uintptr_t)(value) & 0xFFFF))
 #define HIWORD(value) ((WORD)(((uintptr_t)(value) >> 16) & 0xFFFF))
 #define MAKELONG(low, high) ((LONG)(((WORD)((uintptr_t)(low) & 0xFFFF)) | ((DWORD)((WORD)((uintptr_t)(high) & 0xFFFF))) << 16))
 #define MAKELPARAM(low, high) ((LPARAM)(DWORD)MAKELONG(low, high))
+#define MAKEWPARAM(low, high) ((WPARAM)(DWORD)MAKELONG(low, high))
 
 typedef struct _GUID {
     uint32_t Data1;

@@ -120,6 +120,40 @@ TEST_P(ShapeSettingsTest, ReadsTheShapeOfTheWindow)
 
 INSTANTIATE_TEST_SUITE_P(Rows, ShapeSettingsTest, ::testing::ValuesIn(kShapeRows), rowName<ShapeRow>);
 
+struct CursorSettingRow {
+    const char *name;
+    const char *file;
+    std::map<std::string, std::string> environment;
+    bool lockCursor, unlockKey;
+};
+
+const CursorSettingRow kCursorSettingRows[] = {
+    {"defaults: free cursor, chord on", "[display]\nwindowed=1\n", {}, false, true},
+    {"lock from the file", "[display]\nwindowed=2\nlockcursor=1\n", {}, true, true},
+    {"lock and no chord from the variables", "[display]\nwindowed=1\n",
+     {{"PIXWELL_LOCKCURSOR", "1"}, {"PIXWELL_UNLOCKKEY", "0"}}, true, false},
+    {"variables over the file", "[display]\nwindowed=1\nlockcursor=1\nunlockkey=0\n",
+     {{"PIXWELL_LOCKCURSOR", "0"}, {"PIXWELL_UNLOCKKEY", "1"}}, false, true},
+    {"bad values keep the defaults", "[display]\nwindowed=1\nlockcursor=2\nunlockkey=off\n", {}, false, true},
+};
+
+class CursorSettingsTest : public DisplayTest, public ::testing::WithParamInterface<CursorSettingRow> {};
+
+TEST_P(CursorSettingsTest, ReadsTheCursorLock)
+{
+    const CursorSettingRow &row = GetParam();
+    settingsScript().files[kBesideModule] = row.file;
+    for (const auto &variable : row.environment)
+        settingsScript().environment[variable.first] = variable.second;
+
+    ASSERT_EQ(DDInit(window), 0);
+    ASSERT_EQ(displayState.backend, &windowedBackend);
+    EXPECT_EQ(windowedState.settings.lockCursor != FALSE, row.lockCursor);
+    EXPECT_EQ(windowedState.settings.unlockKey != FALSE, row.unlockKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CursorSettingsTest, ::testing::ValuesIn(kCursorSettingRows), rowName<CursorSettingRow>);
+
 TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
 {
     settingsScript().files[kBesideModule] = "[display]\nwindowed=1\n";
@@ -128,8 +162,8 @@ TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
     const doubles::PlatformCall &first = doubles::settingsReads()[0];
     ASSERT_EQ(first.operation, "GetModuleFileNameA");
     EXPECT_EQ(first.arguments[0], doubles::arg(&__ImageBase)) << "our own module, not the host's";
-    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(6, kBesideModule))
-        << "windowed, scale, border, fit, toggle, mousemap";
+    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(8, kBesideModule))
+        << "windowed, scale, border, fit, toggle, mousemap, lockcursor, unlockkey";
 }
 
 TEST_F(DisplayTest, ANameTheBufferCutsShortOrWithoutFolderMeansNoFile)

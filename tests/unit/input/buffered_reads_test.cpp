@@ -1,6 +1,8 @@
 // Presses between two reads, from the devices' buffered events beside their states:
-// - every device asks for a buffer of 64 events before it is acquired; one that refuses works
-//   on its state alone;
+// - every device asks for a buffer before it is acquired, the mouse for two seconds of a
+//   1000 Hz mouse, the others for 64 events; one that refuses works on its state alone;
+// - a read drains the buffer in batches, so a click after hundreds of moves is still seen, and
+//   an overflow empties it without marking anything;
 // - a key pressed and released between two reads is down for exactly the read after, DI_GetKey
 //   reports it there as it would a held key; held keys read exactly as the state has them;
 // - an overflow, a failed buffered read or lost input leaves the state alone;
@@ -17,6 +19,8 @@ namespace {
 
 const HRESULT kFailure = (HRESULT)0x80004005u;
 const DWORD kEventBuffer = 64;
+const DWORD kMouseEventBuffer = 4096;
+const DWORD kLeftButton = offsetof(DIMOUSESTATE, rgbButtons);
 
 struct Event {
     DWORD key;
@@ -101,8 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Rows, TapTest, ::testing::ValuesIn(kTapRows), rowName<T
 TEST_F(InputTest, EveryDeviceAsksForAnEventBufferBeforeItIsAcquired)
 {
     ASSERT_EQ(DI_Init(window), 0);
-    for (doubles::DeviceKind kind : {doubles::Keyboard, doubles::Mouse, doubles::Joystick}) {
-        EXPECT_EQ(doubles::bufferSizeOf(kind), kEventBuffer) << "device " << kind;
+    const struct {
+        doubles::DeviceKind kind;
+        DWORD events;
+    } kBuffers[] = {{doubles::Keyboard, kEventBuffer}, {doubles::Mouse, kMouseEventBuffer},
+                    {doubles::Joystick, kEventBuffer}};
+    for (const auto &buffer : kBuffers) {
+        const doubles::DeviceKind kind = buffer.kind;
+        EXPECT_EQ(doubles::bufferSizeOf(kind), buffer.events) << "device " << kind;
         const std::vector<doubles::PlatformCall> calls = callsOn(doubles::createdDevice(kind));
         ASSERT_GE(calls.size(), 4u);
         EXPECT_EQ(calls[2].operation, "IDirectInputDevice::SetProperty") << "before the first Acquire";
@@ -217,6 +227,76 @@ TEST_F(InputTest, MovementAndAxesAreTheStatesWhateverTheirEventsSay)
     EXPECT_EQ(joystick->lX, 500);
     EXPECT_EQ(joystick->lY, 0);
     EXPECT_EQ(joystick->lZ, 0);
+}
+
+// A fast mouse between two reads: `moves` reports of (1, -1) on the mouse, each an X and a Y
+// event, with a click somewhere among them.
+struct FloodRow {
+    const char *name;
+    int movesBefore, movesAfter;  // around the click
+    int clicksSeen;               // reads of the two after the flood that see the button down
+    int dataReads;                // GetDeviceData calls of the read after the flood
+};
+
+const FloodRow kFloodRows[] = {
+    // 170 reports between two reads of a 64-event buffer lost the click under Wine.
+    {"a click after 170 moves", 170, 0, 1, 6},
+    {"a click after 300 moves", 300, 0, 1, 10},
+    {"a click between 150 moves and 150 more", 150, 150, 1, 10},
+    {"a click after one second of a 1000 Hz mouse", 1000, 0, 1, 32},
+    // The click's release is the buffer's last event: every batch is full, and the read asks
+    // once more to find it empty.
+    {"a click filling the buffer", 2047, 0, 1, 65},
+    // The newest events are the ones dropped, the click among them; what the buffer held is
+    // read all the same and marks nothing.
+    {"a click past a full buffer is lost", 2048, 0, 0, 65},
+    {"a click before a buffer's worth of moves", 0, 2100, 0, 65},
+};
+
+class FloodTest : public InputTest, public ::testing::WithParamInterface<FloodRow> {};
+
+TEST_P(FloodTest, TheClickAmongTheMovesIsSeenAndTheMovementSumsAreExact)
+{
+    const FloodRow &row = GetParam();
+    init();
+    DI_GetMouse();
+    for (int i = 0; i < row.movesBefore; ++i)
+        doubles::queueMouseMove(1, -1);
+    queueEvent(doubles::Mouse, kLeftButton, true);
+    queueEvent(doubles::Mouse, kLeftButton, false);
+    for (int i = 0; i < row.movesAfter; ++i)
+        doubles::queueMouseMove(1, -1);
+    doubles::resetLogOnly();
+
+    const KeypollMouseState *state = DI_GetMouse();
+    const int moves = row.movesBefore + row.movesAfter;
+    EXPECT_EQ(state->lX, moves);
+    EXPECT_EQ(state->lY, -moves);
+    int seen = (state->rgbButtons[0] & 0x80) ? 1 : 0;
+    EXPECT_EQ(count("IDirectInputDevice::GetDeviceData"), row.dataReads);
+
+    doubles::queueMouseMove(2, 3);
+    state = DI_GetMouse();
+    EXPECT_EQ(state->lX, 2) << "the next read hands over only its own movement";
+    EXPECT_EQ(state->lY, 3);
+    seen += (state->rgbButtons[0] & 0x80) ? 1 : 0;
+    EXPECT_EQ(seen, row.clicksSeen) << "reads that see the button down";
+
+    queueEvent(doubles::Mouse, kLeftButton, true);
+    queueEvent(doubles::Mouse, kLeftButton, false);
+    EXPECT_EQ(DI_GetMouseButtons(), 1) << "after the flood, a click is seen again";
+    EXPECT_EQ(DI_GetMouseButtons(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, FloodTest, ::testing::ValuesIn(kFloodRows), rowName<FloodRow>);
+
+TEST_F(InputTest, ABufferSetToLessThanAskedIsStillUsed)
+{
+    directInputScript().devices[doubles::Mouse].bufferSize = DI_PROPNOEFFECT;
+    init();
+    queueEvent(doubles::Mouse, kLeftButton, true);
+    queueEvent(doubles::Mouse, kLeftButton, false);
+    EXPECT_EQ(DI_GetMouseButtons(), 1);
 }
 
 struct MarkRow {

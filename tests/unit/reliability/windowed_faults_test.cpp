@@ -1,10 +1,10 @@
 // The window and borderless backends with each platform call they make failing in turn: on
 // every call, and each call of a life alone, through whole lives of two modes with palette,
-// locks, copies, retraces (the platform's or the library's) and repaints, another program
-// resizing the window, Alt+Enter there and back, and in one life the window destroyed under
-// the display. Whatever fails, only the documented texts show, a status of 1 comes with its
+// locks, copies, retraces (the platform's or the library's) and repaints, a click that
+// confines the cursor to the picture, another program resizing the window, Alt+Enter there and
+// back, and in one life the window destroyed under the display. Whatever fails, only the documented texts show, a status of 1 comes with its
 // box, nothing is written outside a block, and DDClose leaves nothing held: no frame,
-// resampler, bitmap, device context, object, timer or timer period; the window still reaches
+// resampler, bitmap, device context, object, timer or timer period, nor the cursor; the window still reaches
 // its own procedure, and gets it back with its style and place wherever the library could
 // read and set them.
 #include "alt_enter.h"
@@ -43,7 +43,7 @@ const char *const kOperations[] = {
     "SetWindowPlacement", "GetMonitorInfoA",                 "BeginPaint",
     "MessageBoxA",       "QueryPerformanceFrequency",        "QueryPerformanceCounter",
     "EnumDisplaySettingsA", "CreateWaitableTimerExW",        "SetWaitableTimer",
-    "WaitForSingleObject", "timeBeginPeriod",
+    "WaitForSingleObject", "timeBeginPeriod",          "ClipCursor",
 };
 // Failing, these leave the library unable to read or put back the window's style and place.
 const std::set<std::string> kShapeOperations = {"GetWindowLongA", "SetWindowLongA", "GetWindowRect",
@@ -89,6 +89,7 @@ void prepare(const Life &life)
     environment["PIXWELL_SCALE"] = life.scale;
     environment["PIXWELL_BORDER"] = life.border;
     environment["PIXWELL_FIT"] = life.fit;
+    environment["PIXWELL_LOCKCURSOR"] = "1";
     doubles::directDrawScript().blankRate = life.blankRate;
     doubles::timeScript().highResolutionTimers = life.highResolutionTimers;
     doubles::WindowScript &window = doubles::windowScript();
@@ -120,6 +121,8 @@ Outcome live(const Life &life)
         DDWaitRetrace();
         doubles::deliverMessage(kWindow, WM_PAINT);
         DDPixelFormatInfo();
+        const RECT client = doubles::clientRect();
+        doubles::deliverMessage(kWindow, WM_LBUTTONDOWN, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
     }
     // Another program sizes the window, then the user switches to borderless and back.
     SetWindowPos(kWindow, NULL, kResizedRect.left, kResizedRect.top, kResizedRect.right - kResizedRect.left,
@@ -213,6 +216,10 @@ TEST_P(WindowedFaultTest, AnyFailingCallShowsOnlyItsTextAndDDCloseLeavesNothing)
         EXPECT_TRUE(reliability::nothingHeld());
         EXPECT_TRUE(reliability::nothingWrittenOutsideThePicture());
         EXPECT_EQ(doubles::callsOnReleasedObjects(), 0);
+        // Only a failed release itself can leave the cursor confined.
+        if (fault.operation != "ClipCursor") {
+            EXPECT_FALSE(doubles::windowScript().cursorClipped) << "DDClose lets the cursor go";
+        }
         if (life.windowDestroyed)
             continue;
         doubles::clearHostProcedureMessages();

@@ -4,7 +4,7 @@
 
 #include "io/bounded_file.h"
 
-enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave };
+enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave, kAiff };
 
 enum AudioCodec { kNoCodec, kMp1, kMp2, kMp3, kFlac, kVorbis, kOpus, kAac, kAlac, kPcm };
 

@@ -13,7 +13,8 @@ namespace {
 
 // In the order their claims are tried. Adding a format is a row here; the last claims any
 // stream, so it stays last.
-const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat, &kMpegFormat};
+const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat, &kAiffFormat,
+                                    &kMpegFormat};
 const DWORD kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "records/ansi_text.h"
 
+#include <string.h>
+
 namespace {
 
 const WCHAR kByteOrderMark = 0xFEFF;
@@ -69,4 +71,17 @@ int ansiText(UINT codePage, const WCHAR *wide, int units, char *out, DWORD width
         cut = next;
     }
     return (int)cut;
+}
+
+DWORD ansiBytesOf(UINT codePage, const TagText *text, char *out, DWORD width)
+{
+    DWORD cut = 0;
+    while (cut < text->length) {
+        DWORD next = cut + characterLength(codePage, text->bytes[cut]);
+        if (next > width || next > text->length)
+            break;
+        cut = next;
+    }
+    memcpy(out, text->bytes, cut);
+    return cut;
 }

@@ -50,11 +50,6 @@ BOOL convert(UINT codePage, const TagTexts *texts, const FieldPlace &place, Fiel
         return TRUE;
     }
 
-    // Bytes the file stores in the system's code page go into the record as they are.
-    if (text->encoding == kAnsiCodePage) {
-        out->length = ansiBytesOf(codePage, text, out->bytes, place.width);
-        return TRUE;
-    }
     WCHAR wide[kWideUnits];
     char ansi[kAnsiBytes];
     int units = wideText(text, wide);

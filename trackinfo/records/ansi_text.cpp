@@ -1,7 +1,5 @@
 #include "records/ansi_text.h"
 
-#include <string.h>
-
 namespace {
 
 const WCHAR kByteOrderMark = 0xFEFF;
@@ -35,6 +33,15 @@ int wideText(const TagText *text, WCHAR *wide)
                                 : (WCHAR)(text->bytes[i + 1] << 8 | text->bytes[i]);
         break;
     }
+    case kAnsiCodePage:
+        // Through UTF-16 like every other text, so that bytes the code page cannot read (a
+        // module's title under UTF-8) reach the record as whole characters.
+        if (text->length == 0)
+            break;
+        units = MultiByteToWideChar(CP_ACP, 0, (const char *)text->bytes, (int)text->length, wide, (int)kWideUnits);
+        if (units <= 0)
+            return -1;
+        break;
     default:
         if (text->length == 0)
             break;
@@ -71,17 +78,4 @@ int ansiText(UINT codePage, const WCHAR *wide, int units, char *out, DWORD width
         cut = next;
     }
     return (int)cut;
-}
-
-DWORD ansiBytesOf(UINT codePage, const TagText *text, char *out, DWORD width)
-{
-    DWORD cut = 0;
-    while (cut < text->length) {
-        DWORD next = cut + characterLength(codePage, text->bytes[cut]);
-        if (next > width || next > text->length)
-            break;
-        cut = next;
-    }
-    memcpy(out, text->bytes, cut);
-    return cut;
 }

@@ -17,7 +17,3 @@ int wideText(const TagText *text, WCHAR *wide);
 // The first width bytes or fewer of the text in the code page, ending on a whole character;
 // -1 when the conversion fails.
 int ansiText(UINT codePage, const WCHAR *wide, int units, char *out, DWORD width);
-
-// The first width bytes or fewer of a text kept in the code page already (a module's), as they
-// are, ending on a whole character.
-DWORD ansiBytesOf(UINT codePage, const TagText *text, char *out, DWORD width);

@@ -5,6 +5,7 @@
 #include "trackinfo/tags/id3v1.h"
 
 #include "audio_rows.h"
+#include "codepages_double.h"
 #include "file_rows.h"
 #include "wide_rows.h"
 
@@ -183,6 +184,15 @@ TEST_F(TrackInfoTest, AnId3v1TrailerGivesTodaysRecordOverAModulesTitle)
     ASSERT_EQ(ReadTrackInfo(path.c_str(), &fromFile), 1);
     ASSERT_TRUE(fillTrackInfo(trailer.data(), &fromTrailer));
     EXPECT_EQ(recordBytes(fromFile), recordBytes(fromTrailer));
+}
+
+TEST_F(TrackInfoTest, ATitleTheCodePageCannotReadReachesTheRecordAsWholeCharacters)
+{
+    doubles::useAnsiCodePage(CP_UTF8);
+    std::string path = writeFile("latin.mod", modFile("Caf\xE9", {}));
+    TrackInfo record = patternedRecord();
+    ASSERT_EQ(ReadTrackInfo(path.c_str(), &record), 1);
+    EXPECT_STREQ(record.title, "Caf\xEF\xBF\xBD");
 }
 
 std::string codecOf(const TrackInfoW &record)

@@ -10,8 +10,8 @@
 // Enough of the stream's start to tell most formats by their first bytes.
 const DWORD kQuickMagicBytes = 12;
 // Enough to tell every format: a tracker module's mark lies as far in as byte 1080. The bytes
-// past the quick ones are read only when those tell nothing, so the formats they tell cost no
-// more reads than they did.
+// past the quick ones are read only when those tell nothing and open no MPEG frame, so the
+// formats they tell cost no more reads than they did.
 const DWORD kMagicBytes = 1084;
 
 // What every tag reader may need of the file, each part read once for all of them.

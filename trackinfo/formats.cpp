@@ -66,7 +66,10 @@ const Format *recogniseFormat(BoundedFile *file, ULONGLONG *streamAt, BOOL *stac
     if (!readMagic(file, *streamAt, kQuickMagicBytes, magic))
         return fallbackFormat();
     const Format *format = claimant(magic);
-    if (format == fallbackFormat() && readMagic(file, *streamAt, kMagicBytes, magic))
+    // No module's title opens with an MPEG frame sync, so an MP3 costs no read past the quick
+    // bytes, also where its tag ends too close to the end of the window for the rest.
+    const BOOL frameSync = magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0;
+    if (format == fallbackFormat() && !frameSync && readMagic(file, *streamAt, kMagicBytes, magic))
         format = claimant(magic);
     return format;
 }

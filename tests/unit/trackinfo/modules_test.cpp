@@ -195,6 +195,28 @@ TEST_F(TrackInfoTest, ATitleTheCodePageCannotReadReachesTheRecordAsWholeCharacte
     EXPECT_STREQ(record.title, "Caf\xEF\xBF\xBD");
 }
 
+// The bytes past the first 12 that a module's mark needs are read only for a stream that could
+// be one: after an ID3v2 tag that ends near the end of the first 4 KiB read, an MP3 costs the
+// reads it costs after a short tag.
+TEST_F(TrackInfoTest, AnMp3CostsNoReadForTheModulesMarks)
+{
+    int reads[2];
+    const size_t tagSizes[] = {2000, 3500};
+    for (int i = 0; i < 2; ++i) {
+        Bytes tag = tags::id3v2(3, tags::textFrame(3, "TIT2", "title"));
+        tag.resize(tagSizes[i], 0);
+        const Bytes size = tags::syncsafe((uint32_t)tagSizes[i] - 10);
+        std::copy(size.begin(), size.end(), tag.begin() + 6);
+        std::string path = writeFile("tagged.mp3", join({tag, mpegFrames(kMpeg1Layer3Stereo, kMpeg1Layer3Length, 20)}));
+        doubles::resetPlatform();
+        TrackInfoW record = wide::patternedRecord();
+        ASSERT_EQ(wide::readWide(path, &record), 1);
+        ASSERT_EQ(record.sampleRate, 44100u);
+        reads[i] = doubles::fileReads();
+    }
+    EXPECT_EQ(reads[1], reads[0]);
+}
+
 std::string codecOf(const TrackInfoW &record)
 {
     std::string codec;

@@ -7,8 +7,12 @@
 #include "audio_properties.h"
 #include "records/kept_texts.h"
 
-// Enough of the stream's start to tell each format by its first bytes.
-const DWORD kMagicBytes = 12;
+// Enough of the stream's start to tell most formats by their first bytes.
+const DWORD kQuickMagicBytes = 12;
+// Enough to tell every format: a tracker module's mark lies as far in as byte 1080. The bytes
+// past the quick ones are read only when those tell nothing and open no MPEG frame, so the
+// formats they tell cost no more reads than they did.
+const DWORD kMagicBytes = 1084;
 
 // What every tag reader may need of the file, each part read once for all of them.
 struct TagPlace {
@@ -32,8 +36,8 @@ struct CodecName {
 };
 
 struct Format {
-    // Whether the stream's first kMagicBytes bytes (zeros past the end of a shorter file) are
-    // this format's.
+    // Whether the stream's first kMagicBytes bytes (zeros past the end of a shorter file, and
+    // past kQuickMagicBytes while only those are read) are this format's.
     BOOL (*claims)(const BYTE *magic);
     // Fills properties from the stream at `at`, as readAudioProperties says.
     BOOL (*readProperties)(BoundedFile *file, ULONGLONG at, AudioProperties *properties);

@@ -1,6 +1,7 @@
 #include "formats.h"
 
 #include "flac/flac.h"
+#include "modules/modules.h"
 #include "mp4/mp4.h"
 #include "mpeg/mpeg_audio.h"
 #include "ogg/ogg.h"
@@ -12,8 +13,10 @@
 namespace {
 
 // In the order their claims are tried. Adding a format is a row here; the last claims any
-// stream, so it stays last.
-const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat, &kMpegFormat};
+// stream, so it stays last. MOD's mark is the weakest, four letters deep in the file, so the
+// modules that mark their first bytes come before it.
+const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat, &kAiffFormat, &kXmFormat,
+                                  &kItFormat,   &kS3mFormat, &kModFormat, &kMpegFormat};
 const DWORD kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
 } // namespace
@@ -22,6 +25,34 @@ const Format *fallbackFormat()
 {
     return kFormats[kFormatCount - 1];
 }
+
+namespace {
+
+// The first `count` bytes of the stream (fewer in a shorter file) into magic; FALSE when
+// they cannot be read.
+BOOL readMagic(BoundedFile *file, ULONGLONG at, DWORD count, BYTE *magic)
+{
+    if (!inFile(file, at, 0))
+        return TRUE;
+    const ULONGLONG left = file->size - at;
+    if (left < count)
+        count = (DWORD)left;
+    const BYTE *bytes = bytesAt(file, at, count);
+    if (!bytes)
+        return FALSE;
+    memcpy(magic, bytes, count);
+    return TRUE;
+}
+
+const Format *claimant(const BYTE *magic)
+{
+    for (const Format *format : kFormats)
+        if (format->claims(magic))
+            return format;
+    return fallbackFormat();
+}
+
+} // namespace
 
 const Format *recogniseFormat(BoundedFile *file, ULONGLONG *streamAt, BOOL *stacked)
 {
@@ -32,18 +63,15 @@ const Format *recogniseFormat(BoundedFile *file, ULONGLONG *streamAt, BOOL *stac
     if (stacked)
         *stacked = tags > 1;
     BYTE magic[kMagicBytes] = {};
-    if (inFile(file, *streamAt, 0)) {
-        const ULONGLONG left = file->size - *streamAt;
-        const DWORD count = left < kMagicBytes ? (DWORD)left : kMagicBytes;
-        const BYTE *bytes = bytesAt(file, *streamAt, count);
-        if (!bytes)
-            return fallbackFormat();
-        memcpy(magic, bytes, count);
-    }
-    for (const Format *format : kFormats)
-        if (format->claims(magic))
-            return format;
-    return fallbackFormat();
+    if (!readMagic(file, *streamAt, kQuickMagicBytes, magic))
+        return fallbackFormat();
+    const Format *format = claimant(magic);
+    // No module's title opens with an MPEG frame sync, so an MP3 costs no read past the quick
+    // bytes, also where its tag ends too close to the end of the window for the rest.
+    const BOOL frameSync = magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0;
+    if (format == fallbackFormat() && !frameSync && readMagic(file, *streamAt, kMagicBytes, magic))
+        format = claimant(magic);
+    return format;
 }
 
 BOOL readFormatProperties(const Format *format, BoundedFile *file, ULONGLONG at, AudioProperties *properties)

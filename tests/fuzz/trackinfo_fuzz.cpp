@@ -3,8 +3,8 @@
 // input's size: Western (1252), a double-byte one and UTF-8. The seeds hold one file of each
 // tag format and of each container. Every run checks of ReadTrackInfo:
 // - a file ending in an ID3v1 trailer gives 1 and exactly the trailer's record;
-// - any other 1 comes from a file that begins with ID3v2, FLAC, Ogg or MP4 or ends in an APE
-//   footer, and its record has whole texts in the code page, each ending in a zero byte or
+// - any other 1 comes from a file that begins with ID3v2, FLAC, Ogg, MP4 or AIFF, carries a
+//   tracker module's mark or ends in an APE footer, and its record has whole texts in the code page, each ending in a zero byte or
 //   filling its field, or the genre's table slot; the bytes after a zero and the six
 //   separator bytes are the host's;
 // - a 0 leaves the record untouched;
@@ -159,6 +159,17 @@ void checkTextField(UINT codePage, const Field &field, const uint8_t *record, co
                  before[field.recordAt + i], bytes[i]);
 }
 
+// A MOD's mark: "M.K." and its kin, or the count of channels in digits before "CHN" or "CH".
+bool modMark(const uint8_t *mark)
+{
+    const char *const fixed[] = {"M.K.", "M!K!", "FLT4", "FLT8"};
+    for (const char *known : fixed)
+        if (memcmp(mark, known, 4) == 0)
+            return true;
+    const auto digit = [](uint8_t c) { return c >= '0' && c <= '9'; };
+    return (digit(mark[0]) && memcmp(mark + 1, "CHN", 3) == 0) || (digit(mark[0]) && digit(mark[1]) && memcmp(mark + 2, "CH", 2) == 0);
+}
+
 bool carriesAnotherTag(const uint8_t *data, size_t size)
 {
     const bool id3v2 = size >= 3 && memcmp(data, "ID3", 3) == 0;
@@ -166,7 +177,11 @@ bool carriesAnotherTag(const uint8_t *data, size_t size)
     const bool flac = size >= 4 && memcmp(data, "fLaC", 4) == 0;
     const bool ogg = size >= 4 && memcmp(data, "OggS", 4) == 0;
     const bool mp4 = size >= 8 && memcmp(data + 4, "ftyp", 4) == 0;
-    return id3v2 || ape || flac || ogg || mp4;
+    const bool aiff = size >= 12 && memcmp(data, "FORM", 4) == 0;
+    const bool module = (size >= 17 && memcmp(data, "Extended Module: ", 17) == 0) ||
+                        (size >= 4 && memcmp(data, "IMPM", 4) == 0) || (size >= 48 && memcmp(data + 44, "SCRM", 4) == 0) ||
+                        (size >= 1084 && modMark(data + 1080));
+    return id3v2 || ape || flac || ogg || mp4 || aiff || module;
 }
 
 void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uint8_t *record)
@@ -183,7 +198,7 @@ void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uin
 }
 
 
-const char *const kCodecs[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM"};
+const char *const kCodecs[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", "MOD", "S3M", "XM", "IT"};
 
 void checkReleased(const char *exportName, size_t size)
 {

@@ -33,6 +33,15 @@ int wideText(const TagText *text, WCHAR *wide)
                                 : (WCHAR)(text->bytes[i + 1] << 8 | text->bytes[i]);
         break;
     }
+    case kAnsiCodePage:
+        // Through UTF-16 like every other text, so that bytes the code page cannot read (a
+        // module's title under UTF-8) reach the record as whole characters.
+        if (text->length == 0)
+            break;
+        units = MultiByteToWideChar(CP_ACP, 0, (const char *)text->bytes, (int)text->length, wide, (int)kWideUnits);
+        if (units <= 0)
+            return -1;
+        break;
     default:
         if (text->length == 0)
             break;

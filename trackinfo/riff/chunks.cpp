@@ -11,13 +11,24 @@ const DWORD kFormAt = 8;
 
 } // namespace
 
-BOOL isRiffForm(BoundedFile *file, ULONGLONG at, const char *form)
+BOOL isFormOf(BoundedFile *file, ULONGLONG at, const char *container, const char *const *forms)
 {
     const BYTE *header = bytesAt(file, at, kRiffHeaderSize);
-    return header && memcmp(header, "RIFF", 4) == 0 && memcmp(header + kFormAt, form, 4) == 0;
+    if (!header || memcmp(header, container, 4) != 0)
+        return FALSE;
+    for (; *forms; ++forms)
+        if (memcmp(header + kFormAt, *forms, 4) == 0)
+            return TRUE;
+    return FALSE;
 }
 
-BOOL readRiffChunk(BoundedFile *file, ULONGLONG at, ULONGLONG end, RiffChunk *chunk)
+BOOL isRiffForm(BoundedFile *file, ULONGLONG at, const char *form)
+{
+    const char *const forms[] = {form, NULL};
+    return isFormOf(file, at, "RIFF", forms);
+}
+
+BOOL readChunk(BoundedFile *file, ULONGLONG at, ULONGLONG end, ChunkSizes sizes, RiffChunk *chunk)
 {
     if (kChunkHeaderSize > end - at)
         return FALSE;
@@ -26,7 +37,7 @@ BOOL readRiffChunk(BoundedFile *file, ULONGLONG at, ULONGLONG end, RiffChunk *ch
         return FALSE;
     memcpy(chunk->id, header, 4);
     chunk->data = at + kChunkHeaderSize;
-    chunk->size = littleEndian32(header + 4);
+    chunk->size = sizes == kBigEndianSizes ? bigEndian32(header + 4) : littleEndian32(header + 4);
     return TRUE;
 }
 

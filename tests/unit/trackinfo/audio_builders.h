@@ -6,6 +6,8 @@
 
 #include "tag_builders.h"
 
+#include <math.h>
+
 namespace audio {
 
 using tags::be32;
@@ -227,6 +229,52 @@ inline Bytes pcmFormat(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t 
 inline Bytes wave(const Bytes &chunks)
 {
     return join({bytes("RIFF"), le32((uint32_t)(chunks.size() + 4)), bytes("WAVE"), chunks});
+}
+
+// AIFF ----------------------------------------------------------------------------------------
+
+inline Bytes formChunk(const std::string &id, const Bytes &content, uint32_t declared = 0)
+{
+    Bytes out = join({bytes(id), be32(declared ? declared : (uint32_t)content.size()), content});
+    if (content.size() & 1)
+        out.push_back(0);
+    return out;
+}
+
+// An 80-bit extended float: sign and 15-bit exponent biased by 16383, then a 64-bit mantissa
+// whose top bit is the integer bit.
+inline Bytes extended(uint16_t signAndExponent, uint64_t mantissa)
+{
+    return join({be16(signAndExponent), be32((uint32_t)(mantissa >> 32)), be32((uint32_t)mantissa)});
+}
+
+inline Bytes extended(double value)
+{
+    int exponent;
+    const double fraction = frexp(value, &exponent);
+    return extended((uint16_t)(16383 + exponent - 1), (uint64_t)ldexp(fraction, 64));
+}
+
+inline Bytes aiffCommon(uint16_t channels, uint32_t frames, uint16_t bits, const Bytes &rate)
+{
+    return formChunk("COMM", join({be16(channels), be32(frames), be16(bits), rate}));
+}
+
+// AIFF-C's COMM: the compression type and its name, a Pascal string padded to an even length.
+inline Bytes aifcCommon(uint16_t channels, uint32_t frames, uint16_t bits, double rate, const std::string &type)
+{
+    return formChunk("COMM", join({be16(channels), be32(frames), be16(bits), extended(rate), bytes(type), {0, 0}}));
+}
+
+// The offset and block size, then the samples.
+inline Bytes soundData(size_t sampleBytes)
+{
+    return formChunk("SSND", join({be32(0), be32(0), Bytes(sampleBytes, 0x33)}));
+}
+
+inline Bytes aiff(const Bytes &chunks, const std::string &form = "AIFF")
+{
+    return join({bytes("FORM"), be32((uint32_t)(chunks.size() + 4)), bytes(form), chunks});
 }
 
 } // namespace audio

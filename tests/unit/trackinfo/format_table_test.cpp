@@ -48,6 +48,8 @@ const MisnamedRow kMisnamed[] = {
     {"AlacNamedWav", "song.wav", [] { return mp4Of(audioEntry("alac", 2, 22050, alacCookie(2, 22050))); }, "ALAC", 22050},
     {"WavNamedMp3", "song.mp3",
      [] { return wave(join({chunk("fmt ", pcmFormat(1, 1, 8000, 16)), chunk("data", Bytes(16000, 0))})); }, "PCM", 8000},
+    {"AiffNamedWav", "song.wav",
+     [] { return aiff(join({aiffCommon(1, 22050, 16, extended(22050.0)), soundData(44100)})); }, "PCM", 22050},
 };
 
 class MisnamedTest : public TrackInfoTest, public ::testing::WithParamInterface<MisnamedRow> {};

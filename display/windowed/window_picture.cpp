@@ -3,6 +3,7 @@
 #include "cursor_lock.h"
 #include "display/display_state.h"
 #include "picture_record.h"
+#include "window_placement.h"
 #include "window_shape.h"
 #include "windowed_state.h"
 
@@ -17,7 +18,8 @@ void showFrame()
 
 PictureLayout layoutFor(const Frame &frame, int clientWidth, int clientHeight)
 {
-    return layoutPicture(frame.width, frame.height, clientWidth, clientHeight, windowedState.settings.fit != FALSE);
+    const BOOL fit = windowedState.borderless ? windowedState.borderlessFit : windowedState.settings.fit;
+    return layoutPicture(frame.width, frame.height, clientWidth, clientHeight, fit != FALSE);
 }
 
 namespace {
@@ -57,6 +59,42 @@ void switchBorderless()
     toggleBorderless(window, windowedState.frame.width * windowedState.scale,
                      windowedState.frame.height * windowedState.scale);
     fitPictureToWindow();
+}
+
+// A window the user sized between two whole scales steps to the next one either way, so that
+// the first press down takes away the bars the odd size left.
+void stepScale(bool up)
+{
+    WindowedState &state = windowedState;
+    HWND window = displayState.window;
+    RECT client;
+    if (!state.frame.pixels || state.windowGone)
+        return;
+    if (state.borderless) {
+        state.borderlessFit = up;
+        fitPictureToWindow();
+        return;
+    }
+    if (!GetClientRect(window, &client) || client.right <= 0 || client.bottom <= 0)
+        return;
+    const int width = state.frame.width, height = state.frame.height;
+    const int across = client.right / width, down = client.bottom / height;
+    const int current = across < down ? across : down;
+    const bool exact = client.right == width * current && client.bottom == height * current;
+    int scale;
+    if (up) {
+        scale = current + 1;
+        const int largest = chooseScale(window, width, height, kFitScale, GetWindowLongA(window, GWL_STYLE),
+                                        GetWindowLongA(window, GWL_EXSTYLE));
+        if (scale > largest)
+            return;
+    } else {
+        scale = exact ? current - 1 : current;
+        if (scale < 1)
+            return;
+    }
+    state.scale = scale;
+    resizeAroundCentre(window, width * scale, height * scale);
 }
 
 void forgetDestroyedWindow()

@@ -14,5 +14,8 @@ PictureLayout layoutFor(const Frame &frame, int clientWidth, int clientHeight);
 void fitPictureToWindow();
 // Alt+Enter: the window to borderless over its monitor, or back.
 void switchBorderless();
+// The scale keys: the window one whole scale larger or smaller, up to the largest that fits its
+// work area; borderless, filling the monitor (up) or whole scales (down).
+void stepScale(bool up);
 // The window is being destroyed: the frame stays for the host, nothing is drawn any more.
 void forgetDestroyedWindow();

@@ -29,6 +29,16 @@ LONG centred(LONG workStart, LONG workEnd, LONG size)
     return start < workStart ? workStart : start;
 }
 
+// Where the window starts so that its centre stays put, inside the work area where it fits and
+// never above or left of it where it does not.
+LONG keptCentre(LONG workStart, LONG workEnd, LONG centre, LONG size)
+{
+    LONG start = centre - size / 2;
+    if (start + size > workEnd)
+        start = workEnd - size;
+    return start < workStart ? workStart : start;
+}
+
 } // namespace
 
 int chooseScale(HWND window, int width, int height, int requestedScale, LONG style, LONG exStyle)
@@ -59,6 +69,20 @@ void placeWindow(HWND window, int clientWidth, int clientHeight, UINT extraFlags
     const LONG outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
     SetWindowPos(window, NULL, centred(work.left, work.right, outerWidth), centred(work.top, work.bottom, outerHeight),
                  outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
+}
+
+void resizeAroundCentre(HWND window, int clientWidth, int clientHeight)
+{
+    RECT now;
+    if (!GetWindowRect(window, &now))
+        return;
+    const RECT work = monitorOf(window).rcWork;
+    const RECT outer = windowAround(window, clientWidth, clientHeight, GetWindowLongA(window, GWL_STYLE),
+                                    GetWindowLongA(window, GWL_EXSTYLE));
+    const LONG outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
+    SetWindowPos(window, NULL, keptCentre(work.left, work.right, (now.left + now.right) / 2, outerWidth),
+                 keptCentre(work.top, work.bottom, (now.top + now.bottom) / 2, outerHeight), outerWidth, outerHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 RECT monitorRectOf(HWND window)

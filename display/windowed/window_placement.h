@@ -10,4 +10,6 @@
 int chooseScale(HWND window, int width, int height, int requestedScale, LONG style, LONG exStyle);
 // Gives the window, in its current style, a client area of clientWidth x clientHeight, centred.
 void placeWindow(HWND window, int clientWidth, int clientHeight, UINT extraFlags);
+// The same size, but with the window's centre where it was, as far as the work area allows.
+void resizeAroundCentre(HWND window, int clientWidth, int clientHeight);
 RECT monitorRectOf(HWND window);

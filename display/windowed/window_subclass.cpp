@@ -22,13 +22,10 @@ LRESULT passOn(WNDPROC original, HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 // Alt+Enter never reaches the host: its key down, the character made of it (whose default
-// handling beeps) and its key up. Wine also takes the release of Alt that follows for Alt
-// pressed alone and opens the system menu in a modal loop, which would stall a host pumping
-// its own messages: that one menu command is dropped too.
-bool takeToggleKey(WNDPROC original, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *result)
+// handling beeps) and its key up.
+bool takeToggleKey(UINT message, WPARAM wParam, LPARAM lParam)
 {
     AltEnterKeystroke &keystroke = windowedState.altEnter;
-    *result = 0;
     if (message == WM_SYSKEYDOWN && wParam == VK_RETURN && (keyFlags(lParam) & KF_ALTDOWN)) {
         keystroke.returnHeld = TRUE;
         keystroke.keyMenuPending = TRUE;
@@ -42,6 +39,16 @@ bool takeToggleKey(WNDPROC original, HWND window, UINT message, WPARAM wParam, L
         keystroke.returnHeld = FALSE;
         return true;
     }
+    return false;
+}
+
+// Wine also takes the release of Alt after a key the library took for Alt pressed alone, and
+// opens the system menu in a modal loop, which would stall a host pumping its own messages:
+// that one menu command is dropped.
+bool takeKeyMenu(WNDPROC original, HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT *result)
+{
+    AltEnterKeystroke &keystroke = windowedState.altEnter;
+    *result = 0;
     if (message == WM_SYSCOMMAND && (wParam & kSystemCommandMask) == SC_KEYMENU && lParam == 0 &&
         keystroke.keyMenuPending) {
         keystroke.keyMenuPending = FALSE;
@@ -51,6 +58,34 @@ bool takeToggleKey(WNDPROC original, HWND window, UINT message, WPARAM wParam, L
     if ((message == WM_SYSKEYUP || message == WM_KEYUP) && wParam == VK_MENU && keystroke.keyMenuPending) {
         *result = passOn(original, window, message, wParam, lParam);
         keystroke.keyMenuPending = FALSE;
+        return true;
+    }
+    return false;
+}
+
+bool isScaleKey(WPARAM key)
+{
+    const WindowedSettings &settings = windowedState.settings;
+    return key != 0 && (key == (WPARAM)settings.scaleUpKey || key == (WPARAM)settings.scaleDownKey);
+}
+
+// The scale keys, pressed with Alt, are kept from the host as Alt+Enter is: key down, any
+// character made of it, key up, and the menu command Wine makes of Alt's release after them.
+// A held key steps once, as a held Return switches once.
+bool takeScaleKey(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    AltEnterKeystroke &keystroke = windowedState.altEnter;
+    if (message == WM_SYSKEYDOWN && (keyFlags(lParam) & KF_ALTDOWN) && isScaleKey(wParam)) {
+        keystroke.scaleKeyHeld = (UINT)wParam;
+        keystroke.keyMenuPending = TRUE;
+        if (!(keyFlags(lParam) & KF_REPEAT))
+            stepScale(wParam == (WPARAM)windowedState.settings.scaleUpKey);
+        return true;
+    }
+    if (message == WM_SYSCHAR && keystroke.scaleKeyHeld)
+        return true;
+    if ((message == WM_SYSKEYUP || message == WM_KEYUP) && keystroke.scaleKeyHeld && wParam == keystroke.scaleKeyHeld) {
+        keystroke.scaleKeyHeld = 0;
         return true;
     }
     return false;
@@ -80,7 +115,10 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
     Presentation &presentation = windowedState.presentation;
     LRESULT result;
     const bool showing = windowedState.frame.pixels != NULL;
-    if (showing && windowedState.settings.toggle && takeToggleKey(original, window, message, wParam, lParam, &result))
+    if (showing && ((windowedState.settings.toggle && takeToggleKey(message, wParam, lParam)) ||
+                    takeScaleKey(message, wParam, lParam)))
+        return 0;
+    if (showing && takeKeyMenu(original, window, message, wParam, lParam, &result))
         return result;
     if (showing && (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN))
         lockCursorOnClick(window, lParam);

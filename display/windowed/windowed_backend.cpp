@@ -65,8 +65,10 @@ int setWindowedMode(int width, int height, int depth)
     // Without a window there is nowhere to show the frame; GetDC would hand out the screen's.
     if (!window || windowedState.windowGone || !frameAllowed(width, height, depth))
         return showError(kSetModeFailed);
-    if (!windowedState.host.window)
+    if (!windowedState.host.window) {
         windowedState.borderless = windowedState.settings.startBorderless;
+        windowedState.borderlessFit = windowedState.settings.fit;
+    }
     const int scale = chooseScale(window, width, height, windowedState.settings.scale, windowStyleFor(window),
                                   windowExStyleFor(window));
     Frame frame = {};
@@ -163,6 +165,7 @@ void releaseWindowed()
     windowedState.havePalette = FALSE;
     windowedState.paletteChanged = FALSE;
     windowedState.borderless = FALSE;
+    windowedState.borderlessFit = FALSE;
     windowedState.beforeBorderless = WindowedPlacement();
     windowedState.altEnter = AltEnterKeystroke();
     windowedState.windowGone = FALSE;

@@ -13,6 +13,9 @@ const IntegerSetting kToggle = {"Pixwell.ini", "display", "toggle", "PIXWELL_TOG
 const IntegerSetting kMouseMap = {"Pixwell.ini", "display", "mousemap", "PIXWELL_MOUSEMAP", 0, 1};
 const IntegerSetting kLockCursor = {"Pixwell.ini", "display", "lockcursor", "PIXWELL_LOCKCURSOR", 0, 1};
 const IntegerSetting kUnlockKey = {"Pixwell.ini", "display", "unlockkey", "PIXWELL_UNLOCKKEY", 0, 1};
+// Virtual-key codes run from 1 to 254.
+const IntegerSetting kScaleUpKey = {"Pixwell.ini", "display", "scaleupkey", "PIXWELL_SCALEUPKEY", 0, 254};
+const IntegerSetting kScaleDownKey = {"Pixwell.ini", "display", "scaledownkey", "PIXWELL_SCALEDOWNKEY", 0, 254};
 
 } // namespace
 
@@ -27,4 +30,6 @@ void readWindowedSettings(bool startBorderless)
     settings.mouseMap = readIntegerSetting(kMouseMap, 1);
     settings.lockCursor = readIntegerSetting(kLockCursor, 0);
     settings.unlockKey = readIntegerSetting(kUnlockKey, 1);
+    settings.scaleUpKey = readIntegerSetting(kScaleUpKey, VK_PRIOR);
+    settings.scaleDownKey = readIntegerSetting(kScaleDownKey, VK_NEXT);
 }

@@ -19,6 +19,8 @@ struct WindowedSettings {
     BOOL mouseMap;         // mouse messages reach the host in frame pixels
     BOOL lockCursor;       // a click into the picture keeps the cursor on it
     BOOL unlockKey;        // Right Ctrl with Right Alt lets the cursor go
+    int scaleUpKey;        // virtual keys that, with Alt, step the picture up and down; 0 for none
+    int scaleDownKey;
 };
 
 // The host's window as the library found it, given back at DDClose.
@@ -35,9 +37,10 @@ struct WindowedPlacement {
     LONG style, exStyle;
 };
 
-// Alt+Enter as it goes through the window's messages.
+// Alt+Enter and the scale keys as they go through the window's messages.
 struct AltEnterKeystroke {
     BOOL returnHeld;      // until Return's key up, which the host does not see either
+    UINT scaleKeyHeld;    // the scale key taken, until its key up; 0 while none is held
     BOOL keyMenuPending;  // until Alt's release, which Wine can take for a press of Alt alone
 };
 
@@ -71,6 +74,9 @@ struct WindowedState {
     WNDPROC originalProcedure;
     HostWindow host;
     BOOL borderless;
+    // Borderless, the scale keys choose between whole scales and filling the monitor; the
+    // window keeps its own setting.
+    BOOL borderlessFit;
     WindowedPlacement beforeBorderless;
     AltEnterKeystroke altEnter;
     RightClick rightClick;

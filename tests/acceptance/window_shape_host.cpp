@@ -4,7 +4,8 @@
 // maximised likewise; DDClose gives the popup its style and place back; borderless covers the
 // desktop at the largest whole scale; Alt+Enter sent by the X server switches to borderless
 // and back to the same place and style, and the host's procedure sees none of it, nor a
-// system menu.
+// system menu; Alt+Page Up and Alt+Page Down step the window's whole scale around its centre,
+// and the host sees nothing of them either.
 //
 //   window_shape_acceptance                      the checks above
 //   window_shape_acceptance --fit                borderless with fit=1 on a 16:9 desktop
@@ -25,6 +26,8 @@ const char kFitFlag[] = "--fit";
 const char kSizeFlag[] = "--size";
 const char kToggleAroundFlag[] = "--toggle-around";
 const char kAltEnter[] = "xdotool keydown Alt_L keydown Return keyup Return keyup Alt_L";
+const char kAltPageUp[] = "xdotool keydown Alt_L key Prior keyup Alt_L";
+const char kAltPageDown[] = "xdotool keydown Alt_L key Next keyup Alt_L";
 // Wine can put a frame on the X screen a moment after it was drawn: look again for a while.
 const int kScreenLooks = 10;
 const DWORD kScreenLookPauseMs = 200;
@@ -33,9 +36,9 @@ const int kDemoRoundTrips = 2;
 // A blend of two neighbours may round either way.
 const int kBlendTolerance = 3;
 
-// What the host's own window procedure saw of Alt+Enter.
+// What the host's own window procedure saw of Alt+Enter and the scale keys.
 struct Seen {
-    int returnKeys, returnCharacters, keyMenus, menuLoops;
+    int returnKeys, returnCharacters, keyMenus, menuLoops, pageKeys;
 };
 Seen seen;
 
@@ -47,6 +50,7 @@ LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LP
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
         seen.returnKeys += wParam == VK_RETURN;
+        seen.pageKeys += wParam == VK_PRIOR || wParam == VK_NEXT;
         break;
     case WM_CHAR:
     case WM_SYSCHAR:
@@ -294,6 +298,41 @@ void checkAltEnter(HWND window)
     host::pumpMessages();
 }
 
+POINT centreOf(const RECT &rect)
+{
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// One scale key, then the client area at `scale` with the window's centre where it was.
+void checkScaleStep(HWND window, const char *keys, int scale, const char *what)
+{
+    const POINT centre = centreOf(windowRect(window));
+    host::check(host::rigRequest(keys), what, "keys sent");
+    host::check(host::settle([window, scale] { return host::clientArea(window).width == kWidth * scale; }), what,
+                "client width %d, not %d", host::clientArea(window).width, kWidth * scale);
+    host::checkEqual(kHeight * scale, host::clientArea(window).height, what);
+    const POINT now = centreOf(windowRect(window));
+    host::check(abs(now.x - centre.x) <= 1 && abs(now.y - centre.y) <= 1, what, "centre %ld,%ld, was %ld,%ld", now.x,
+                now.y, centre.x, centre.y);
+    checkClientArea(what, window, wholeScalePixel);
+}
+
+void checkScaleKeys(HWND window)
+{
+    setSettings("1", "2", "0");
+    openPatternedDisplay(window, kWidth, kHeight);
+    seen = Seen();
+    checkScaleStep(window, kAltPageUp, 3, "Alt+Page Up: x3 around the same centre");
+    checkScaleStep(window, kAltPageDown, 2, "Alt+Page Down: x2 again");
+    checkScaleStep(window, kAltPageDown, 1, "Alt+Page Down: x1");
+    host::pumpFor(300);
+    host::checkEqual(0, seen.pageKeys, "Page keys the host saw");
+    host::checkEqual(0, seen.keyMenus, "system menu commands the host got after the scale keys");
+    host::checkEqual(0, seen.menuLoops, "menu loops the host entered after the scale keys");
+    DDClose();
+    host::pumpMessages();
+}
+
 // The share of frame pixel `index` in screen pixel `i` when `from` pixels fill `to`.
 double share(int from, int to, int i, int index)
 {
@@ -371,6 +410,7 @@ int main(int argc, char **argv)
     checkCaptionAndResizing(window);
     checkBorderless(window);
     checkAltEnter(window);
+    checkScaleKeys(window);
     DestroyWindow(window);
     return host::summary();
 }

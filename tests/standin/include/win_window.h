@@ -110,6 +110,8 @@ typedef struct tagMSG {
 #define WM_SYSCOMMAND 0x0112u
 #define SC_KEYMENU 0xF100u
 #define VK_RETURN 0x0Du
+#define VK_PRIOR 0x21u
+#define VK_NEXT 0x22u
 #define VK_CONTROL 0x11u
 #define VK_MENU 0x12u
 #define VK_LCONTROL 0xA2u

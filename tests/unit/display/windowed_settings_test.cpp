@@ -154,6 +154,41 @@ TEST_P(CursorSettingsTest, ReadsTheCursorLock)
 
 INSTANTIATE_TEST_SUITE_P(Rows, CursorSettingsTest, ::testing::ValuesIn(kCursorSettingRows), rowName<CursorSettingRow>);
 
+struct ScaleKeySettingRow {
+    const char *name;
+    const char *file;
+    std::map<std::string, std::string> environment;
+    int up, down;
+};
+
+const ScaleKeySettingRow kScaleKeySettingRows[] = {
+    {"defaults: Page Up and Page Down", "[display]\nwindowed=1\n", {}, VK_PRIOR, VK_NEXT},
+    {"keys from the file", "[display]\nwindowed=1\nscaleupkey=107\nscaledownkey=109\n", {}, 107, 109},
+    {"0 switches each off", "[display]\nwindowed=1\nscaleupkey=0\n", {{"PIXWELL_SCALEDOWNKEY", "0"}}, 0, 0},
+    {"variables over the file", "[display]\nwindowed=2\nscaleupkey=0\nscaledownkey=0\n",
+     {{"PIXWELL_SCALEUPKEY", "254"}, {"PIXWELL_SCALEDOWNKEY", "1"}}, 254, 1},
+    {"bad values keep the defaults", "[display]\nwindowed=1\nscaleupkey=255\nscaledownkey=0x22\n",
+     {{"PIXWELL_SCALEUPKEY", "-1"}}, VK_PRIOR, VK_NEXT},
+};
+
+class ScaleKeySettingsTest : public DisplayTest, public ::testing::WithParamInterface<ScaleKeySettingRow> {};
+
+TEST_P(ScaleKeySettingsTest, ReadsTheScaleKeys)
+{
+    const ScaleKeySettingRow &row = GetParam();
+    settingsScript().files[kBesideModule] = row.file;
+    for (const auto &variable : row.environment)
+        settingsScript().environment[variable.first] = variable.second;
+
+    ASSERT_EQ(DDInit(window), 0);
+    ASSERT_EQ(displayState.backend, &windowedBackend);
+    EXPECT_EQ(windowedState.settings.scaleUpKey, row.up);
+    EXPECT_EQ(windowedState.settings.scaleDownKey, row.down);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScaleKeySettingsTest, ::testing::ValuesIn(kScaleKeySettingRows),
+                         rowName<ScaleKeySettingRow>);
+
 TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
 {
     settingsScript().files[kBesideModule] = "[display]\nwindowed=1\n";
@@ -162,8 +197,8 @@ TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
     const doubles::PlatformCall &first = doubles::settingsReads()[0];
     ASSERT_EQ(first.operation, "GetModuleFileNameA");
     EXPECT_EQ(first.arguments[0], doubles::arg(&__ImageBase)) << "our own module, not the host's";
-    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(8, kBesideModule))
-        << "windowed, scale, border, fit, toggle, mousemap, lockcursor, unlockkey";
+    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(10, kBesideModule))
+        << "windowed, scale, border, fit, toggle, mousemap, lockcursor, unlockkey, scaleupkey, scaledownkey";
 }
 
 TEST_F(DisplayTest, ANameTheBufferCutsShortOrWithoutFolderMeansNoFile)

@@ -306,6 +306,52 @@ inline Bytes withDsfPointer(Bytes file, uint64_t pointer)
     return file;
 }
 
+// DSDIFF --------------------------------------------------------------------------------------
+
+const uint64_t kItsOwnSize = ~0ull;
+
+inline Bytes be64(uint64_t value)
+{
+    return join({be32((uint32_t)(value >> 32)), be32((uint32_t)value)});
+}
+
+inline Bytes dffChunk(const std::string &id, const Bytes &content, uint64_t declared = kItsOwnSize)
+{
+    Bytes out = join({bytes(id), be64(declared == kItsOwnSize ? content.size() : declared), content});
+    if (content.size() & 1)
+        out.push_back(0);
+    return out;
+}
+
+// PROP of type SND: the rate, the channels with an ID each, the compression type with an
+// empty name, then any more chunks.
+inline Bytes dffProperties(uint32_t rate, uint16_t channels, const std::string &compression, const Bytes &more = Bytes())
+{
+    return dffChunk("PROP", join({bytes("SND "), dffChunk("FS  ", be32(rate)),
+                                  dffChunk("CHNL", join({be16(channels), Bytes(4u * channels, 'C')})),
+                                  dffChunk("CMPR", join({bytes(compression), {0, 0}})), more}));
+}
+
+// A DST chunk: the frame count and rate, then the frames' bytes.
+inline Bytes dstSound(uint32_t frames, uint16_t frameRate, size_t frameBytes)
+{
+    return dffChunk("DST ", join({dffChunk("FRTE", join({be32(frames), be16(frameRate)})),
+                                  dffChunk("DSTF", Bytes(frameBytes, 0x5A))}));
+}
+
+// A text of DIIN: its byte count, then its bytes.
+inline Bytes dffText(const std::string &id, const std::string &text, uint32_t count = 0xFFFFFFFFu)
+{
+    return dffChunk(id, join({be32(count == 0xFFFFFFFFu ? (uint32_t)text.size() : count), bytes(text)}));
+}
+
+// FRM8 of the form type DSD: the version chunk, then the chunks given.
+inline Bytes dsdiff(const Bytes &chunks)
+{
+    const Bytes all = join({dffChunk("FVER", be32(0x01050000)), chunks});
+    return join({bytes("FRM8"), be64(4 + all.size()), bytes("DSD "), all});
+}
+
 } // namespace audio
 
 // Reads the properties of the file at path through the file double and a fresh budget.

@@ -62,6 +62,8 @@ BOOL isChunk(const DffChunk &chunk, const char *id)
     return memcmp(chunk.id, id, 4) == 0;
 }
 
+// The form type lies past the quick bytes: DSDIFF is told on the second look, as the
+// modules are, which an MPEG frame's sync never reaches.
 BOOL claimsDsdiff(const BYTE *magic)
 {
     return memcmp(magic, "FRM8", 4) == 0 && memcmp(magic + 12, "DSD ", 4) == 0;

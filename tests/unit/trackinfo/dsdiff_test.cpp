@@ -26,8 +26,9 @@ Bytes plainTenth(const Bytes &more = Bytes())
 
 const AudioRow kDsdiffRows[] = {
     {"DsdStereo", [] { return plainTenth(); }, TRUE, kDsdiff, kDsd, 100, 5645, kDsd64, 2},
-    {"DsdMonoDouble", [] { return dsdiff(join({dffProperties(2 * kDsd64, 1, "DSD "), dffChunk("DSD ", Bytes(kTenthStereo, 0))})); },
-     TRUE, kDsdiff, kDsd, 100, 5645, 2 * kDsd64, 1},
+    {"DsdMonoDouble",
+     [] { return dsdiff(join({dffProperties(2 * kDsd64, 1, "DSD "), dffChunk("DSD ", Bytes(kTenthStereo, 0))})); }, TRUE,
+     kDsdiff, kDsd, 100, 5645, 2 * kDsd64, 1},
     // 75 frames at 75 a second; the DST chunk's 100030 bytes over that second.
     {"DstStereo", [] { return dsdiff(join({dffProperties(kDsd64, 2, "DST "), dstSound(75, 75, 100000)})); }, TRUE,
      kDsdiff, kDst, 1000, 800, kDsd64, 2},
@@ -62,7 +63,10 @@ const AudioRow kDsdiffRows[] = {
      [] { return dsdiff(join({dffChunk("PROP", bytes("SND "), ~0ull - 1), dffChunk("DSD ", Bytes(100, 0))})); }, FALSE,
      kDsdiff, kNoCodec, 0, 0, 0, 0},
     {"PropertiesOfAnotherType",
-     [] { return dsdiff(join({dffChunk("PROP", join({bytes("XYZ "), dffChunk("FS  ", be32(kDsd64))})), dffChunk("DSD ", Bytes(100, 0))})); },
+     [] {
+         return dsdiff(join({dffChunk("PROP", join({bytes("XYZ "), dffChunk("FS  ", be32(kDsd64))})),
+                             dffChunk("DSD ", Bytes(100, 0))}));
+     },
      FALSE, kDsdiff, kNoCodec, 0, 0, 0, 0},
 };
 
@@ -117,7 +121,9 @@ const wide::Row kWide[] = {
      1, {u"chunk title", u"master artist", u"v1 album", u"", u"", u"", 0, 4, 0, 0, 0}},
     // A chunk claiming more than the file holds ends the walk before the tag.
     {"ChunkSizeBeyondTheFileHidesWhatFollows",
-     [] { return plainTenth(join({dffChunk("COMT", Bytes(4, 0), 1ull << 40), dffChunk("ID3 ", id3v2Of({{"TIT2", "x"}}))})); },
+     [] {
+         return plainTenth(join({dffChunk("COMT", Bytes(4, 0), 1ull << 40), dffChunk("ID3 ", id3v2Of({{"TIT2", "x"}}))}));
+     },
      1, {}},
 };
 

@@ -4,9 +4,9 @@
 
 #include "io/bounded_file.h"
 
-enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave, kAiff, kTrackerModule };
+enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave, kAiff, kTrackerModule, kDsf, kDsdiff };
 
-enum AudioCodec { kNoCodec, kMp1, kMp2, kMp3, kFlac, kVorbis, kOpus, kAac, kAlac, kPcm, kMod, kS3m, kXm, kIt };
+enum AudioCodec { kNoCodec, kMp1, kMp2, kMp3, kFlac, kVorbis, kOpus, kAac, kAlac, kPcm, kMod, kS3m, kXm, kIt, kDsd, kDst };
 
 struct AudioProperties {
     AudioContainer container;

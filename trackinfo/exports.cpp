@@ -4,9 +4,9 @@
 // tells a file's format by its content, once; the search for the tags that fill each record
 // (tag_search.h for the ANSI one, field_search.h for the wide one), in the order the format's
 // record gives; a folder per family of formats that share a container (mpeg, flac, ogg, mp4,
-// riff, modules); the tags many formats share (tags); the file read within bounds (io); and the
-// conversion of the texts into the records (records). Adding a format is one folder, one row
-// in formats.cpp, and its sources in CMakeLists.txt.
+// riff, modules, dsd); the tags many formats share (tags); the file read within bounds (io);
+// and the conversion of the texts into the records (records). Adding a format is one folder,
+// one row in formats.cpp, and its sources in CMakeLists.txt.
 //
 // The exports: the platform's file and memory services around the tag searches and the
 // record fillings.

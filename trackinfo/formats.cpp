@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include "dsd/dsd.h"
 #include "flac/flac.h"
 #include "modules/modules.h"
 #include "mp4/mp4.h"
@@ -15,8 +16,9 @@ namespace {
 // In the order their claims are tried. Adding a format is a row here; the last claims any
 // stream, so it stays last. MOD's mark is the weakest, four letters deep in the file, so the
 // modules that mark their first bytes come before it.
-const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat, &kAiffFormat, &kXmFormat,
-                                  &kItFormat,   &kS3mFormat, &kModFormat, &kMpegFormat};
+const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat,
+                                  &kAiffFormat, &kDsfFormat, &kDsdiffFormat, &kXmFormat,
+                                  &kItFormat,   &kS3mFormat, &kModFormat,    &kMpegFormat};
 const DWORD kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "tag_builders.h"
 
+#include <algorithm>
 #include <math.h>
 
 namespace audio {
@@ -275,6 +276,80 @@ inline Bytes soundData(size_t sampleBytes)
 inline Bytes aiff(const Bytes &chunks, const std::string &form = "AIFF")
 {
     return join({bytes("FORM"), be32((uint32_t)(chunks.size() + 4)), bytes(form), chunks});
+}
+
+// DSF -----------------------------------------------------------------------------------------
+
+// The fmt chunk: version 1, the format ID (0 = DSD raw), the channel type, the channel count,
+// the rate, 1 bit per sample, the samples per channel, blocks of 4096 bytes, a reserved word.
+inline Bytes dsfFormat(uint32_t channels, uint32_t rate, uint64_t samples, uint32_t formatId = 0,
+                       uint64_t declared = 52)
+{
+    return join({bytes("fmt "), le64(declared), le32(1), le32(formatId), le32(channels == 1 ? 1 : 2), le32(channels),
+                 le32(rate), le32(1), le64(samples), le32(4096), le32(0)});
+}
+
+// The DSD chunk, the fmt chunk given, a data chunk of audioBytes, then the tag, which the
+// header points at (0 without one).
+inline Bytes dsf(const Bytes &format, size_t audioBytes, const Bytes &tag = Bytes())
+{
+    const Bytes data = join({bytes("data"), le64(12 + audioBytes), Bytes(audioBytes, 0x69)});
+    const uint64_t tagAt = 28 + format.size() + data.size();
+    return join({bytes("DSD "), le64(28), le64(tagAt + tag.size()), le64(tag.empty() ? 0 : tagAt), format, data, tag});
+}
+
+// The DSF file with its header pointing elsewhere.
+inline Bytes withDsfPointer(Bytes file, uint64_t pointer)
+{
+    const Bytes stored = le64(pointer);
+    std::copy(stored.begin(), stored.end(), file.begin() + 20);
+    return file;
+}
+
+// DSDIFF --------------------------------------------------------------------------------------
+
+const uint64_t kItsOwnSize = ~0ull;
+
+inline Bytes be64(uint64_t value)
+{
+    return join({be32((uint32_t)(value >> 32)), be32((uint32_t)value)});
+}
+
+inline Bytes dffChunk(const std::string &id, const Bytes &content, uint64_t declared = kItsOwnSize)
+{
+    Bytes out = join({bytes(id), be64(declared == kItsOwnSize ? content.size() : declared), content});
+    if (content.size() & 1)
+        out.push_back(0);
+    return out;
+}
+
+// PROP of type SND: the rate, the channels with an ID each, the compression type with an
+// empty name, then any more chunks.
+inline Bytes dffProperties(uint32_t rate, uint16_t channels, const std::string &compression, const Bytes &more = Bytes())
+{
+    return dffChunk("PROP", join({bytes("SND "), dffChunk("FS  ", be32(rate)),
+                                  dffChunk("CHNL", join({be16(channels), Bytes(4u * channels, 'C')})),
+                                  dffChunk("CMPR", join({bytes(compression), {0, 0}})), more}));
+}
+
+// A DST chunk: the frame count and rate, then the frames' bytes.
+inline Bytes dstSound(uint32_t frames, uint16_t frameRate, size_t frameBytes)
+{
+    return dffChunk("DST ", join({dffChunk("FRTE", join({be32(frames), be16(frameRate)})),
+                                  dffChunk("DSTF", Bytes(frameBytes, 0x5A))}));
+}
+
+// A text of DIIN: its byte count, then its bytes.
+inline Bytes dffText(const std::string &id, const std::string &text, uint32_t count = 0xFFFFFFFFu)
+{
+    return dffChunk(id, join({be32(count == 0xFFFFFFFFu ? (uint32_t)text.size() : count), bytes(text)}));
+}
+
+// FRM8 of the form type DSD: the version chunk, then the chunks given.
+inline Bytes dsdiff(const Bytes &chunks)
+{
+    const Bytes all = join({dffChunk("FVER", be32(0x01050000)), chunks});
+    return join({bytes("FRM8"), be64(4 + all.size()), bytes("DSD "), all});
 }
 
 } // namespace audio

@@ -50,6 +50,9 @@ const MisnamedRow kMisnamed[] = {
      [] { return wave(join({chunk("fmt ", pcmFormat(1, 1, 8000, 16)), chunk("data", Bytes(16000, 0))})); }, "PCM", 8000},
     {"AiffNamedWav", "song.wav",
      [] { return aiff(join({aiffCommon(1, 22050, 16, extended(22050.0)), soundData(44100)})); }, "PCM", 22050},
+    {"DstNamedDsf", "song.dsf", [] { return dsdiff(join({dffProperties(2822400, 2, "DST "), dstSound(75, 75, 100)})); },
+     "DST", 2822400},
+    {"DsfNamedFlac", "song.flac", [] { return dsf(dsfFormat(2, 5644800, 5644800), 4096); }, "DSD", 5644800},
 };
 
 class MisnamedTest : public TrackInfoTest, public ::testing::WithParamInterface<MisnamedRow> {};

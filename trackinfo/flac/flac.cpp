@@ -2,15 +2,13 @@
 
 #include "audio_numbers.h"
 #include "flac/blocks.h"
-#include "io/byte_order.h"
+#include "flac/stream_info.h"
 #include "tags/tags.h"
 #include "tags/vorbis_comment.h"
 
 #include <string.h>
 
 namespace {
-
-const DWORD kStreamInfoSize = 34;
 
 BOOL claimsFlac(const BYTE *magic)
 {
@@ -63,15 +61,13 @@ BOOL readFlacProperties(BoundedFile *file, ULONGLONG at, AudioProperties *proper
     const BYTE *info = bytesAt(file, streamInfo.data, kStreamInfoSize);
     if (!info)
         return FALSE;
-    const DWORD rate = (DWORD)info[10] << 12 | (DWORD)info[11] << 4 | info[12] >> 4;
-    const DWORD channels = ((info[12] >> 1) & 0x07) + 1;
-    const ULONGLONG samples = (ULONGLONG)(info[13] & 0x0F) << 32 | bigEndian32(info + 14);
-    if (rate == 0)
+    const FlacStreamInfo stream = streamInfoOf(info);
+    if (stream.rate == 0)
         return FALSE;
     properties->codec = kFlac;
-    properties->sampleRate = rate;
-    properties->channels = channels;
-    const double seconds = (double)samples / rate;
+    properties->sampleRate = stream.rate;
+    properties->channels = stream.channels;
+    const double seconds = (double)stream.samples / stream.rate;
     properties->durationMs = millisecondsOf(seconds);
     const ULONGLONG frames = framesStart(file, firstBlock);
     if (frames)

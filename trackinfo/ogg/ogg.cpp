@@ -1,6 +1,7 @@
 #include "ogg/ogg.h"
 
 #include "audio_numbers.h"
+#include "flac/stream_info.h"
 #include "io/byte_order.h"
 #include "ogg/pages.h"
 #include "tags/vorbis_comment.h"
@@ -16,6 +17,24 @@ const DWORD kTailSize = 64 * 1024 + kOggPageHeaderSize + 255;
 const DWORD kVorbisHeaderSize = 30;
 const DWORD kOpusHeaderSize = 19;
 const DWORD kOpusRate = 48000;
+const DWORD kSpeexHeaderSize = 80;
+const DWORD kSpeexRateAt = 36;
+const DWORD kSpeexChannelsAt = 48;
+const DWORD kSpeexBitrateAt = 52;
+const DWORD kSpeexExtraHeadersAt = 68;
+// The Ogg FLAC mapping's first packet: its magic, the mapping's version, the count of header
+// packets after it, then a native stream's "fLaC" marker and STREAMINFO block, header and all.
+const DWORD kFlacMappingMajorAt = 5;
+const BYTE kFlacMappingMajor = 1;
+const DWORD kFlacHeaderPacketsAt = 7;
+const DWORD kFlacMarkerAt = 9;
+const DWORD kFlacBlockTypeAt = 13;
+const DWORD kFlacStreamInfoAt = 17;
+const DWORD kFlacFirstPacketSize = kFlacStreamInfoAt + kStreamInfoSize;
+const BYTE kFlacBlockType = 0x7F;
+const BYTE kFlacStreamInfoBlock = 0;
+const BYTE kFlacCommentBlock = 4;
+const DWORD kFlacBlockHeaderSize = 4;
 
 // A page whose segments all lie in the file.
 BOOL readWholePage(BoundedFile *file, ULONGLONG at, OggPage *page, BYTE *lacing)
@@ -120,19 +139,107 @@ BOOL readOpusProperties(BoundedFile *file, ULONGLONG at, const OggPage &first, c
     return TRUE;
 }
 
-// Each codec's headers: the identification, then the comment, each opening with its magic.
+// The bytes of the stream's pages after its header packets, up to the end of its last page,
+// over the length; 0 where the headers run past it.
+DWORD audioKilobits(BoundedFile *file, const OggPage &first, DWORD headerPackets, const OggPage &last, double seconds)
+{
+    const ULONGLONG audioAt = afterHeaderPackets(file, first, headerPackets);
+    return audioAt && audioAt <= last.end ? averageKilobits(last.end - audioAt, seconds) : 0;
+}
+
+BOOL readSpeexProperties(BoundedFile *file, ULONGLONG at, const OggPage &first, const BYTE *header,
+                         AudioProperties *properties)
+{
+    OggPage last;
+    properties->container = kOggSpeex;
+    const DWORD rate = littleEndian32(header + kSpeexRateAt);
+    const DWORD channels = littleEndian32(header + kSpeexChannelsAt);
+    // -1 where the encoder states none, as a variable bitrate does.
+    const int nominal = (int)littleEndian32(header + kSpeexBitrateAt);
+    const DWORD extraHeaders = littleEndian32(header + kSpeexExtraHeadersAt);
+    if (rate == 0 || channels == 0)
+        return FALSE;
+    properties->codec = kSpeex;
+    properties->sampleRate = rate;
+    properties->channels = channels;
+    if (!findLastPage(file, at, first.serial, &last) || (LONGLONG)last.granule <= 0)
+        return TRUE;
+    const double seconds = (double)last.granule / rate;
+    properties->durationMs = millisecondsOf(seconds);
+    // The identification and the comment, then the extra headers the first announces; a count
+    // beyond what a page could hold is taken for damage rather than walked.
+    if (nominal > 0)
+        properties->bitrate = kilobitsOf(nominal);
+    else if (extraHeaders <= kMaxSegments)
+        properties->bitrate = audioKilobits(file, first, 2 + extraHeaders, last, seconds);
+    return TRUE;
+}
+
+// STREAMINFO's figures; where it does not know the samples, the last granule position counts
+// them, as in any Ogg stream.
+BOOL readFlacProperties(BoundedFile *file, ULONGLONG at, const OggPage &first, const BYTE *header,
+                        AudioProperties *properties)
+{
+    OggPage last;
+    properties->container = kOggFlac;
+    if (header[kFlacMappingMajorAt] != kFlacMappingMajor || memcmp(header + kFlacMarkerAt, "fLaC", 4) != 0 ||
+        (header[kFlacBlockTypeAt] & kFlacBlockType) != kFlacStreamInfoBlock)
+        return FALSE;
+    const FlacStreamInfo stream = streamInfoOf(header + kFlacStreamInfoAt);
+    // The mapping counts the header packets after the first; 0 says the writer did not, and
+    // the comment it requires is the least there is.
+    const DWORD headerPackets = (DWORD)header[kFlacHeaderPacketsAt] << 8 | header[kFlacHeaderPacketsAt + 1];
+    if (stream.rate == 0)
+        return FALSE;
+    properties->codec = kFlac;
+    properties->sampleRate = stream.rate;
+    properties->channels = stream.channels;
+    const BOOL lastFound = findLastPage(file, at, first.serial, &last);
+    ULONGLONG samples = stream.samples;
+    if (samples == 0 && lastFound && (LONGLONG)last.granule > 0)
+        samples = last.granule;
+    const double seconds = (double)samples / stream.rate;
+    properties->durationMs = millisecondsOf(seconds);
+    if (lastFound)
+        properties->bitrate = audioKilobits(file, first, 1 + (headerPackets ? headerPackets : 1), last, seconds);
+    return TRUE;
+}
+
+// Moves past the comment header's magic, where it has one; FALSE where the packet is no
+// comment header.
+BOOL openMagicComment(OggPackets *packets, const char *magic, DWORD length)
+{
+    BYTE bytes[8];
+    return readOggPacket(packets, bytes, length) && memcmp(bytes, magic, length) == 0;
+}
+
+// Ogg FLAC's second packet is a metadata block, which the mapping requires to be the comment.
+BOOL openFlacComment(OggPackets *packets, const char *, DWORD)
+{
+    BYTE header[kFlacBlockHeaderSize];
+    return readOggPacket(packets, header, sizeof header) && (header[0] & kFlacBlockType) == kFlacCommentBlock;
+}
+
+// Each codec's headers: the identification, told by its magic, then the comment.
 struct OggCodec {
     const char *identification;
-    const char *comment;
-    DWORD magicLength;
+    DWORD identificationMagicLength;
     DWORD identificationSize;
+    const char *commentMagic;
+    DWORD commentMagicLength;
+    BOOL (*openComment)(OggPackets *packets, const char *magic, DWORD length);
     BOOL (*readProperties)(BoundedFile *file, ULONGLONG at, const OggPage &first, const BYTE *header,
                            AudioProperties *properties);
 };
 
+const DWORD kLongestIdentificationMagic = 8;
+
 const OggCodec kCodecs[] = {
-    {"\x01vorbis", "\x03vorbis", 7, kVorbisHeaderSize, readVorbisProperties},
-    {"OpusHead", "OpusTags", 8, kOpusHeaderSize, readOpusProperties},
+    {"\x01vorbis", 7, kVorbisHeaderSize, "\x03vorbis", 7, openMagicComment, readVorbisProperties},
+    {"OpusHead", 8, kOpusHeaderSize, "OpusTags", 8, openMagicComment, readOpusProperties},
+    // Speex's comment is the second packet itself.
+    {"Speex   ", 8, kSpeexHeaderSize, "", 0, openMagicComment, readSpeexProperties},
+    {"\x7F" "FLAC", 5, kFlacFirstPacketSize, "", 0, openFlacComment, readFlacProperties},
 };
 
 BOOL readOggProperties(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
@@ -146,7 +253,8 @@ BOOL readOggProperties(BoundedFile *file, ULONGLONG at, AudioProperties *propert
     if (!header)
         return FALSE;
     for (const OggCodec &codec : kCodecs)
-        if (packet >= codec.identificationSize && memcmp(header, codec.identification, codec.magicLength) == 0)
+        if (packet >= codec.identificationSize &&
+            memcmp(header, codec.identification, codec.identificationMagicLength) == 0)
             return codec.readProperties(file, at, first, header, properties);
     return FALSE;
 }
@@ -155,14 +263,13 @@ void readOggTags(const TagPlace *place, TagTexts *texts)
 {
     BoundedFile *file = place->file;
     OggPackets reader;
-    BYTE magic[8];
+    BYTE magic[kLongestIdentificationMagic];
     if (!startOggPackets(&reader, file, place->streamAt) || !readOggPacket(&reader, magic, sizeof magic))
         return;
     for (const OggCodec &codec : kCodecs) {
-        if (memcmp(magic, codec.identification, codec.magicLength) != 0)
+        if (memcmp(magic, codec.identification, codec.identificationMagicLength) != 0)
             continue;
-        if (!nextOggPacket(&reader) || !readOggPacket(&reader, magic, codec.magicLength) ||
-            memcmp(magic, codec.comment, codec.magicLength) != 0)
+        if (!nextOggPacket(&reader) || !codec.openComment(&reader, codec.commentMagic, codec.commentMagicLength))
             return;
         ByteSource source = {readOggPacket, skipOggPacket, &reader};
         readVorbisComment(&source, texts);
@@ -177,7 +284,8 @@ BOOL claimsOgg(const BYTE *magic)
 
 // The stream's comment alone: tags around an Ogg stream are no part of it.
 const TagReader kTags[] = {readOggTags, NULL};
-const CodecName kCodecNames[] = {{kVorbis, "Vorbis"}, {kOpus, "Opus"}, {kNoCodec, NULL}};
+const CodecName kCodecNames[] = {{kVorbis, "Vorbis"}, {kOpus, "Opus"}, {kSpeex, "Speex"}, {kFlac, "FLAC"},
+                                  {kNoCodec, NULL}};
 
 } // namespace
 

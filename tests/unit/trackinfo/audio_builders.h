@@ -136,6 +136,21 @@ inline Bytes opusHeader(BYTE channels, uint16_t preSkip)
     return join({bytes("OpusHead"), {1, channels}, le16(preSkip), le32(44100), le16(0), {0}});
 }
 
+// Speex's 80-byte header: version, rate, mode, channels, bitrate (-1: none stated), frame size,
+// VBR, frames per packet, extra headers.
+inline Bytes speexHeader(uint32_t rate, uint32_t channels, int32_t bitrate, uint32_t extraHeaders = 0)
+{
+    return join({bytes("Speex   "), Bytes(20, 0), le32(1), le32(80), le32(rate), le32(1), le32(4), le32(channels),
+                 le32((uint32_t)bitrate), le32(320), le32(bitrate < 0), le32(1), le32(extraHeaders), Bytes(8, 0)});
+}
+
+// The Ogg FLAC mapping's first packet: version 1.0, the header packets that follow it, then
+// "fLaC" and the STREAMINFO block.
+inline Bytes oggFlacHeader(uint16_t headerPackets, const Bytes &info)
+{
+    return join({bytes("\x7F" "FLAC"), {1, 0}, be16(headerPackets), bytes("fLaC"), {0, 0, 0, (BYTE)info.size()}, info});
+}
+
 // MP4 -----------------------------------------------------------------------------------------
 
 using tags::box;

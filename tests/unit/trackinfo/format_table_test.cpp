@@ -53,6 +53,13 @@ const MisnamedRow kMisnamed[] = {
     {"DstNamedDsf", "song.dsf", [] { return dsdiff(join({dffProperties(2822400, 2, "DST "), dstSound(75, 75, 100)})); },
      "DST", 2822400},
     {"DsfNamedFlac", "song.flac", [] { return dsf(dsfFormat(2, 5644800, 5644800), 4096); }, "DSD", 5644800},
+    {"SpeexNamedOpus", "song.opus",
+     [] { return join({oggPage(3, tags::kFirst, 0, speexHeader(16000, 1, -1)), oggPage(3, 4, 160000, Bytes(300, 9))}); },
+     "Speex", 16000},
+    {"OggFlacNamedOgg", "song.ogg",
+     [] { return join({oggPage(5, tags::kFirst, 0, oggFlacHeader(1, streamInfo(48000, 2, 480000))),
+                       oggPage(5, 4, 480000, Bytes(300, 9))}); },
+     "FLAC", 48000},
 };
 
 class MisnamedTest : public TrackInfoTest, public ::testing::WithParamInterface<MisnamedRow> {};

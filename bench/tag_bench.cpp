@@ -1,8 +1,11 @@
-// The installed ReadTrackInfo.dll on one file of each tag format that mutagen wrote
-// (tests/fixtures/make_tag_fixtures.py), in the folder TAG_FIXTURES names: for each of its two
-// exports, the median time of a call, and the ReadFile calls and bytes one call makes, counted
-// by putting a counter in the DLL's import table. Prints Markdown table rows; scripts/bench-tags
-// puts them in docs/performance.md.
+// The installed ReadTrackInfo.dll on one file of each audio format and tag format it reads, in
+// the folder BENCH_FIXTURES names (scripts/bench-tags fills it: tags/ from
+// tests/fixtures/make_tag_fixtures.py, audio/ from make_audio_fixtures.py, modules/ from the
+// hand-made modules among the fuzz seeds). For each file: the median time of a call of each
+// export and of the floor, a CreateFileW of the same file, one read of 64 KiB and the close; and
+// the ReadFile calls and bytes one call of each export makes, counted by putting a counter in
+// the DLL's import table. Prints Markdown table rows, then the rows short of the targets;
+// scripts/bench-tags puts them in docs/performance.md.
 #include <windows.h>
 
 #include <readtrackinfo.h>
@@ -17,28 +20,43 @@
 namespace {
 
 const int kCalls = 301;
+const DWORD kFloorReadBytes = 64 * 1024;
+// What each format's ReadTrackInfoW should cost at most.
+const double kTargetRatio = 1.5;
+const int kTargetReads = 8;
 
 struct Sample {
-    const char *file;
+    const char *file; // under BENCH_FIXTURES
+    const char *format;
     const char *what;
 };
 
+// One row a file; adding a format is one line here. A row whose file is not there says so.
 const Sample kSamples[] = {
-    {"trailer-wins.mp3", "ID3v1 trailer (beside an ID3v2 tag)"},
-    {"id3v23.mp3", "ID3v2.3, Latin-1 and UTF-16"},
-    {"id3v24.mp3", "ID3v2.4, UTF-8 and UTF-16BE"},
-    {"cover-2mb.mp3", "ID3v2.3, 2 MB cover picture ahead of the texts"},
-    {"apev2.mp3", "APEv2"},
-    {"vorbis.flac", "FLAC, picture block ahead of the comment"},
-    {"vorbis.ogg", "Ogg Vorbis, comment over 3 pages"},
-    {"opus.opus", "Ogg Opus"},
-    {"itunes.m4a", "MP4"},
-    {"info-and-id3.wav", "WAV, id3 chunk and INFO list"},
+    {"tags\\trailer-wins.mp3", "MP3", "ID3v1 trailer (beside an ID3v2 tag)"},
+    {"tags\\id3v23.mp3", "MP3", "ID3v2.3, Latin-1 and UTF-16"},
+    {"tags\\id3v24.mp3", "MP3", "ID3v2.4, UTF-8 and UTF-16BE"},
+    {"tags\\cover-2mb.mp3", "MP3", "ID3v2.3, 2 MB cover picture ahead of the texts"},
+    {"tags\\apev2.mp3", "MP3", "APEv2"},
+    {"tags\\vorbis.flac", "FLAC", "picture block ahead of the comment"},
+    {"tags\\vorbis.ogg", "Ogg Vorbis", "comment over 3 pages"},
+    {"tags\\opus.opus", "Opus", "comment"},
+    {"tags\\speex.spx", "Ogg Speex", "comment"},
+    {"tags\\flac.oga", "Ogg FLAC", "comment block"},
+    {"audio\\flac-ogg.oga", "Ogg FLAC", "flac --ogg, 5.3 s, no tag"},
+    {"tags\\itunes.m4a", "MP4", "iTunes metadata"},
+    {"tags\\info-and-id3.wav", "WAV", "id3 chunk and INFO list"},
+    {"audio\\pcm16.aiff", "AIFF", "ID3 chunk after the sound"},
+    {"audio\\dsd64.dsf", "DSF", "ID3v2 tag at the end, 5.3 s"},
+    {"audio\\dsd64.dff", "DSDIFF", "ID3 chunk and DIIN title, 5.3 s"},
+    {"modules\\handmade-module.mod", "MOD", "title and sample names"},
+    {"modules\\handmade-module.s3m", "S3M", "title and sample names"},
+    {"modules\\handmade-module.xm", "XM", "title and instrument names"},
+    {"modules\\handmade-module.it", "IT", "title and sample names"},
 };
 
 struct Cost {
     int result;
-    double medianMicroseconds;
     int reads;
     unsigned long long bytes;
 };
@@ -91,9 +109,21 @@ double microsecondsPerTick()
     return 1e6 / (double)frequency.QuadPart;
 }
 
-// The reads of one call, then the median time of kCalls.
+const char *fileName(const char *path)
+{
+    const char *separator = strrchr(path, '\\');
+    return separator ? separator + 1 : path;
+}
+
+double median(std::vector<double> &times)
+{
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+// The answer and the reads of one call.
 template <typename Call>
-Cost measure(Call call)
+Cost countReads(Call call)
 {
     Cost cost;
     readCalls = 0;
@@ -101,38 +131,54 @@ Cost measure(Call call)
     cost.result = call();
     cost.reads = readCalls;
     cost.bytes = bytesRead;
-
-    const double tick = microsecondsPerTick();
-    std::vector<double> times;
-    for (int i = 0; i < kCalls; ++i) {
-        LARGE_INTEGER start, end;
-        QueryPerformanceCounter(&start);
-        call();
-        QueryPerformanceCounter(&end);
-        times.push_back((double)(end.QuadPart - start.QuadPart) * tick);
-    }
-    std::nth_element(times.begin(), times.begin() + kCalls / 2, times.end());
-    cost.medianMicroseconds = times[kCalls / 2];
     return cost;
+}
+
+template <typename Call>
+double timed(Call call, double microsecondsEachTick)
+{
+    LARGE_INTEGER start, end;
+    QueryPerformanceCounter(&start);
+    call();
+    QueryPerformanceCounter(&end);
+    return (double)(end.QuadPart - start.QuadPart) * microsecondsEachTick;
+}
+
+BYTE floorBuffer[kFloorReadBytes];
+
+// The least any reader of the file pays: the open, one read and the close.
+BOOL readFloor(const WCHAR *path)
+{
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return FALSE;
+    DWORD got;
+    const BOOL read = ReadFile(file, floorBuffer, kFloorReadBytes, &got, NULL);
+    CloseHandle(file);
+    return read;
 }
 
 } // namespace
 
 int main()
 {
-    const char *directory = getenv("TAG_FIXTURES");
+    const char *directory = getenv("BENCH_FIXTURES");
     if (!directory || !countReadsOf(GetModuleHandleA("ReadTrackInfo.dll"))) {
-        printf("tag_bench: needs TAG_FIXTURES and the DLL's import of ReadFile\n");
+        printf("tag_bench: needs BENCH_FIXTURES and the DLL's import of ReadFile\n");
         return 1;
     }
-    printf("| file | tag | size | ReadTrackInfo µs | reads | bytes | ReadTrackInfoW µs | reads | bytes |\n");
-    printf("|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
+    printf("| format | file | what | size | floor µs | ReadTrackInfo µs | reads | bytes | ReadTrackInfoW µs | reads | "
+           "bytes | W ÷ floor |\n");
+    printf("|---|---|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+    const double tick = microsecondsPerTick();
+    std::vector<const Sample *> missed;
     for (const Sample &sample : kSamples) {
         char path[MAX_PATH];
         snprintf(path, sizeof path, "%s\\%s", directory, sample.file);
+        const char *name = fileName(sample.file);
         WIN32_FILE_ATTRIBUTE_DATA attributes;
         if (!GetFileAttributesExA(path, GetFileExInfoStandard, &attributes)) {
-            printf("| %s | missing | | | | |\n", sample.file);
+            printf("| %s | %s | fixture missing | | | | | | | | | |\n", sample.format, name);
             continue;
         }
 
@@ -141,11 +187,34 @@ int main()
         TrackInfo record;
         TrackInfoW wideRecord;
         wideRecord.size = sizeof wideRecord;
-        const Cost ansi = measure([&] { return ReadTrackInfo(path, &record); });
-        const Cost wide = measure([&] { return ReadTrackInfoW(widePath, &wideRecord); });
-        printf("| %s | %s | %lu | %.1f%s | %d | %llu | %.1f%s | %d | %llu |\n", sample.file, sample.what,
-               attributes.nFileSizeLow, ansi.medianMicroseconds, ansi.result == 1 ? "" : " (no tag)", ansi.reads,
-               ansi.bytes, wide.medianMicroseconds, wide.result == 1 ? "" : " (no tag!)", wide.reads, wide.bytes);
+        auto floor = [&] { return readFloor(widePath); };
+        auto ansi = [&] { return ReadTrackInfo(path, &record); };
+        auto wide = [&] { return ReadTrackInfoW(widePath, &wideRecord); };
+        const Cost ansiCost = countReads(ansi);
+        const Cost wideCost = countReads(wide);
+        // In turn, so that the machine's load weighs on the three alike.
+        std::vector<double> floorTimes, ansiTimes, wideTimes;
+        for (int i = 0; i < kCalls; ++i) {
+            floorTimes.push_back(timed(floor, tick));
+            ansiTimes.push_back(timed(ansi, tick));
+            wideTimes.push_back(timed(wide, tick));
+        }
+        const double floorMedian = median(floorTimes);
+        const double wideMedian = median(wideTimes);
+        const double ratio = wideMedian / floorMedian;
+        printf("| %s | %s | %s | %lu | %.1f | %.1f%s | %d | %llu | %.1f%s | %d | %llu | %.2f |\n", sample.format, name,
+               sample.what, attributes.nFileSizeLow, floorMedian, median(ansiTimes),
+               ansiCost.result == 1 ? "" : " (no tag)", ansiCost.reads, ansiCost.bytes, wideMedian,
+               wideCost.result == 1 ? "" : " (not read!)", wideCost.reads, wideCost.bytes, ratio);
+        if (ratio > kTargetRatio || ansiCost.reads > kTargetReads || wideCost.reads > kTargetReads)
+            missed.push_back(&sample);
     }
+    printf("\nShort of the targets (ReadTrackInfoW at most %.1f times the floor, at most %d reads an export):",
+           kTargetRatio, kTargetReads);
+    if (missed.empty())
+        printf(" none.");
+    for (size_t i = 0; i < missed.size(); ++i)
+        printf("%s %s (%s)", i ? "," : "", missed[i]->format, fileName(missed[i]->file));
+    printf("\n");
     return 0;
 }

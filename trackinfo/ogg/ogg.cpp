@@ -185,6 +185,7 @@ BOOL readFlacProperties(BoundedFile *file, ULONGLONG at, const OggPage &first, c
     if (header[kFlacMappingMajorAt] != kFlacMappingMajor || memcmp(header + kFlacMarkerAt, "fLaC", 4) != 0 ||
         (header[kFlacBlockTypeAt] & kFlacBlockType) != kFlacStreamInfoBlock)
         return FALSE;
+    // The header lies in the file's window, which the search for the last page moves on.
     const FlacStreamInfo stream = streamInfoOf(header + kFlacStreamInfoAt);
     // The mapping counts the header packets after the first; 0 says the writer did not, and
     // the comment it requires is the least there is.
@@ -205,11 +206,14 @@ BOOL readFlacProperties(BoundedFile *file, ULONGLONG at, const OggPage &first, c
     return TRUE;
 }
 
+// The longest magic that opens a codec's identification or comment header.
+const DWORD kLongestMagic = 8;
+
 // Moves past the comment header's magic, where it has one; FALSE where the packet is no
 // comment header.
 BOOL openMagicComment(OggPackets *packets, const char *magic, DWORD length)
 {
-    BYTE bytes[8];
+    BYTE bytes[kLongestMagic];
     return readOggPacket(packets, bytes, length) && memcmp(bytes, magic, length) == 0;
 }
 
@@ -231,8 +235,6 @@ struct OggCodec {
     BOOL (*readProperties)(BoundedFile *file, ULONGLONG at, const OggPage &first, const BYTE *header,
                            AudioProperties *properties);
 };
-
-const DWORD kLongestIdentificationMagic = 8;
 
 const OggCodec kCodecs[] = {
     {"\x01vorbis", 7, kVorbisHeaderSize, "\x03vorbis", 7, openMagicComment, readVorbisProperties},
@@ -263,7 +265,7 @@ void readOggTags(const TagPlace *place, TagTexts *texts)
 {
     BoundedFile *file = place->file;
     OggPackets reader;
-    BYTE magic[kLongestIdentificationMagic];
+    BYTE magic[kLongestMagic];
     if (!startOggPackets(&reader, file, place->streamAt) || !readOggPacket(&reader, magic, sizeof magic))
         return;
     for (const OggCodec &codec : kCodecs) {

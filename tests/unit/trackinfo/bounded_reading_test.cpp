@@ -108,6 +108,11 @@ Bytes (*const kWholeFiles[])() = {
     [] { return flac({flacBlock(kVorbisComment, vorbisComment({"TITLE=Title", "ARTIST=Artist"}), true)}); },
     [] { return oggStream(3, {vorbisIdentification(), vorbisCommentPacket(vorbisComment({"TITLE=Title", "ARTIST=Artist"}))}, 1); },
     [] { return oggStream(4, {opusHead(), opusTags(vorbisComment({"TITLE=Title", "ARTIST=Artist"}))}); },
+    [] { return oggStream(5, {join({bytes("Speex   "), Bytes(72, 1)}), vorbisComment({"TITLE=Title", "ARTIST=Artist"})}, 2); },
+    [] {
+        return oggStream(6, {join({bytes("\x7F" "FLAC"), Bytes(46, 1)}),
+                             flacBlock(kVorbisComment, vorbisComment({"TITLE=Title", "ARTIST=Artist"}), true)});
+    },
     [] { return mp4(join({textItem(kName, "Title"), textItem(kArtistItem, "Artist")})); },
 };
 

@@ -19,6 +19,6 @@ const DisplayBackend *backendFromSettings()
     const int windowed = readIntegerSetting(kWindowed, kFullScreen);
     if (windowed == kFullScreen)
         return &exclusiveBackend;
-    readWindowedSettings(windowed == kBorderless);
+    readWindowedSettings(windowed == kBorderless, environmentSets(kWindowed));
     return &windowedBackend;
 }

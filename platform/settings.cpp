@@ -11,19 +11,42 @@ namespace {
 const DWORD kValueSize = 16;
 const int kMaxDigits = 9;
 
-// Digits only: no sign, no spaces, no hexadecimal.
+// Digits only, after a minus sign where the setting may be negative: no plus, no spaces, no
+// hexadecimal.
 bool parseSetting(const char *text, const IntegerSetting &setting, int *value)
 {
+    const bool negative = setting.lowest < 0 && text[0] == '-';
+    if (negative)
+        ++text;
     int digits = 0, number = 0;
     for (; text[digits] != '\0'; ++digits) {
         if (digits == kMaxDigits || text[digits] < '0' || text[digits] > '9')
             return false;
         number = number * 10 + (text[digits] - '0');
     }
+    if (negative)
+        number = -number;
     if (digits == 0 || number < setting.lowest || number > setting.highest)
         return false;
     *value = number;
     return true;
+}
+
+// The decimal text of a value, as the file holds it.
+void formatSetting(int value, char *text)
+{
+    char digits[kValueSize];
+    unsigned magnitude = value < 0 ? 0u - (unsigned)value : (unsigned)value;
+    int count = 0;
+    do {
+        digits[count++] = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        *text++ = '-';
+    while (count > 0)
+        *text++ = digits[--count];
+    *text = '\0';
 }
 
 // A path cut short by the buffer would name another file, and one without a folder would be
@@ -45,7 +68,7 @@ bool pathBesideModule(const char *fileName, char *path, DWORD size)
 
 } // namespace
 
-int readIntegerSetting(const IntegerSetting &setting, int fallback)
+int readFileSetting(const IntegerSetting &setting, int fallback)
 {
     int value = fallback;
     char path[MAX_PATH];
@@ -56,8 +79,42 @@ int readIntegerSetting(const IntegerSetting &setting, int fallback)
         if (length < kValueSize - 1)
             parseSetting(text, setting, &value);
     }
-    const DWORD length = GetEnvironmentVariableA(setting.variable, text, kValueSize);
-    if (length > 0 && length < kValueSize)
-        parseSetting(text, setting, &value);
     return value;
+}
+
+namespace {
+
+bool environmentValue(const IntegerSetting &setting, int *value)
+{
+    char text[kValueSize];
+    const DWORD length = GetEnvironmentVariableA(setting.variable, text, kValueSize);
+    return length > 0 && length < kValueSize && parseSetting(text, setting, value);
+}
+
+} // namespace
+
+int readIntegerSetting(const IntegerSetting &setting, int fallback)
+{
+    int value = readFileSetting(setting, fallback);
+    environmentValue(setting, &value);
+    return value;
+}
+
+bool environmentSets(const IntegerSetting &setting)
+{
+    int value;
+    return environmentValue(setting, &value);
+}
+
+bool writeFileSetting(const IntegerSetting &setting, int value)
+{
+    char path[MAX_PATH];
+    char text[kValueSize];
+    if (!pathBesideModule(setting.fileName, path, sizeof path))
+        return false;
+    // The lowest value less one cannot be read back as the setting's.
+    if (readFileSetting(setting, setting.lowest - 1) == value)
+        return true;
+    formatSetting(value, text);
+    return WritePrivateProfileStringA(setting.section, setting.key, text, path) != FALSE;
 }

@@ -8,11 +8,18 @@ struct IntegerSetting {
     const char *fileName;  // found in the folder of our own module, never the current one
     const char *section;
     const char *key;
-    const char *variable;
+    const char *variable;  // null for a value the library keeps for itself
     int lowest, highest;
 };
 
 // The file's value, then the environment's over it; `fallback` where neither holds a whole
-// number from lowest to highest. Any other text is ignored, so nothing read can name a file
-// or a library.
+// number from lowest to highest (a minus sign only where lowest is below zero). Any other text
+// is ignored, so nothing read can name a file or a library.
 int readIntegerSetting(const IntegerSetting &setting, int fallback);
+// The file's value alone, for what the library wrote there itself.
+int readFileSetting(const IntegerSetting &setting, int fallback);
+// Whether the environment holds a value of the setting, which then wins over anything in the file.
+bool environmentSets(const IntegerSetting &setting);
+// Writes the value into the file beside the module, leaving the file's other lines as they are;
+// nothing is written where the file holds that value already. False when it could not be written.
+bool writeFileSetting(const IntegerSetting &setting, int value);

@@ -1,5 +1,6 @@
 #include "window_placement.h"
 
+#include "remembered_window.h"
 #include "windowed_state.h"
 
 namespace {
@@ -67,8 +68,9 @@ void placeWindow(HWND window, int clientWidth, int clientHeight, UINT extraFlags
     const RECT outer = windowAround(window, clientWidth, clientHeight, GetWindowLongA(window, GWL_STYLE),
                                     GetWindowLongA(window, GWL_EXSTYLE));
     const LONG outerWidth = outer.right - outer.left, outerHeight = outer.bottom - outer.top;
-    SetWindowPos(window, NULL, centred(work.left, work.right, outerWidth), centred(work.top, work.bottom, outerHeight),
-                 outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
+    POINT at = {centred(work.left, work.right, outerWidth), centred(work.top, work.bottom, outerHeight)};
+    takeRememberedPlace(outerWidth, outerHeight, &at);
+    SetWindowPos(window, NULL, at.x, at.y, outerWidth, outerHeight, SWP_NOZORDER | SWP_NOACTIVATE | extraFlags);
 }
 
 void resizeAroundCentre(HWND window, int clientWidth, int clientHeight)
@@ -88,4 +90,9 @@ void resizeAroundCentre(HWND window, int clientWidth, int clientHeight)
 RECT monitorRectOf(HWND window)
 {
     return monitorOf(window).rcMonitor;
+}
+
+RECT workAreaOf(HWND window)
+{
+    return monitorOf(window).rcWork;
 }

@@ -8,8 +8,10 @@
 // style, fits the work area (at least 1); 0 when the scaled frame would exceed kMaxSide. For
 // an allowed frame only.
 int chooseScale(HWND window, int width, int height, int requestedScale, LONG style, LONG exStyle);
-// Gives the window, in its current style, a client area of clientWidth x clientHeight, centred.
+// Gives the window, in its current style, a client area of clientWidth x clientHeight, centred
+// or where the player left it last time.
 void placeWindow(HWND window, int clientWidth, int clientHeight, UINT extraFlags);
 // The same size, but with the window's centre where it was, as far as the work area allows.
 void resizeAroundCentre(HWND window, int clientWidth, int clientHeight);
 RECT monitorRectOf(HWND window);
+RECT workAreaOf(HWND window);

@@ -1,5 +1,6 @@
 #include "window_shape.h"
 
+#include "remembered_window.h"
 #include "window_placement.h"
 #include "windowed_state.h"
 
@@ -58,6 +59,7 @@ void showAsWindow(HWND window, int clientWidth, int clientHeight)
 {
     const bool changed = setStyles(window, windowStyleFor(window), windowExStyleFor(window));
     placeWindow(window, clientWidth, clientHeight, changed ? SWP_FRAMECHANGED : 0);
+    takeRememberedMaximized(window);
 }
 
 // The monitor's whole rectangle, not its work area: the taskbar is covered too.

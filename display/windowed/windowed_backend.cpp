@@ -4,13 +4,15 @@
 // presentation.cpp, converted by convert.cpp, resampled by resample.cpp, placed by
 // picture_layout.cpp). The window is shaped and placed by window_shape.cpp and
 // window_placement.cpp and lent a procedure of the library's by window_subclass.cpp, which also
-// keeps the cursor on the picture through cursor_lock.cpp; the settings, read by
-// windowed_settings.cpp, and all else are in windowed_state.h.
+// keeps the cursor on the picture through cursor_lock.cpp; remembered_window.cpp keeps the
+// window where the player left it; the settings, read by windowed_settings.cpp, and all else
+// are in windowed_state.h.
 #include "display/backend.h"
 #include "display/error_box.h"
 #include "cursor_lock.h"
 #include "display/retrace.h"
 #include "picture_record.h"
+#include "remembered_window.h"
 #include "window_picture.h"
 #include "window_placement.h"
 #include "window_shape.h"
@@ -46,16 +48,16 @@ void releaseFrame()
     displayState.surfaceDesc.lpSurface = NULL;
 }
 
-// The client area the window is about to get: the scaled frame, or the whole monitor.
-void intendedClientArea(HWND window, const Frame &frame, int scale, int *width, int *height)
+// The client area the window is about to get: the window's, or the whole monitor.
+void intendedClientArea(HWND window, int windowWidth, int windowHeight, int *width, int *height)
 {
     if (windowedState.borderless) {
         const RECT monitor = monitorRectOf(window);
         *width = monitor.right - monitor.left;
         *height = monitor.bottom - monitor.top;
     } else {
-        *width = frame.width * scale;
-        *height = frame.height * scale;
+        *width = windowWidth;
+        *height = windowHeight;
     }
 }
 
@@ -65,18 +67,22 @@ int setWindowedMode(int width, int height, int depth)
     // Without a window there is nowhere to show the frame; GetDC would hand out the screen's.
     if (!window || windowedState.windowGone || !frameAllowed(width, height, depth))
         return showError(kSetModeFailed);
-    if (!windowedState.host.window) {
+    const bool firstShaping = !windowedState.host.window;
+    if (firstShaping) {
         windowedState.borderless = windowedState.settings.startBorderless;
         windowedState.borderlessFit = windowedState.settings.fit;
     }
-    const int scale = chooseScale(window, width, height, windowedState.settings.scale, windowStyleFor(window),
-                                  windowExStyleFor(window));
+    int scale = chooseScale(window, width, height, windowedState.settings.scale, windowStyleFor(window),
+                            windowExStyleFor(window));
+    int windowWidth = width * scale, windowHeight = height * scale;
+    if (firstShaping)
+        takeRememberedSize(width, height, &windowWidth, &windowHeight, &scale);
     Frame frame = {};
     Presentation presentation = {};
     if (scale == 0 || !allocateFrame(&frame, width, height, depth))
         return showError(kSetModeFailed);
     int clientWidth, clientHeight;
-    intendedClientArea(window, frame, scale, &clientWidth, &clientHeight);
+    intendedClientArea(window, windowWidth, windowHeight, &clientWidth, &clientHeight);
     if (!openPresentation(&presentation, window) ||
         !arrangePicture(&presentation, frame, layoutFor(frame, clientWidth, clientHeight))) {
         closePresentation(&presentation);
@@ -92,7 +98,7 @@ int setWindowedMode(int width, int height, int depth)
 
     // Ours first, so that the window's size changes on its way reach the picture.
     subclassWindow(window);
-    shapeWindow(window, width * scale, height * scale);
+    shapeWindow(window, windowWidth, windowHeight);
     displayState.surfaceHeld = TRUE;
     displayState.modeWidth = (DWORD)width;
     displayState.modeHeight = (DWORD)height;
@@ -156,6 +162,7 @@ void getWindowedColour(int index, PALETTEENTRY *entry)
 // The settings and a window procedure that must stay in place outlive the release.
 void releaseWindowed()
 {
+    rememberWindow(displayState.window);
     releaseCursor();
     if (!windowedState.windowGone)
         withdrawPicture(displayState.window);

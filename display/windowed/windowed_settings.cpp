@@ -1,5 +1,6 @@
 #include "windowed_settings.h"
 
+#include "remembered_window.h"
 #include "windowed_state.h"
 
 #include "platform/settings.h"
@@ -16,10 +17,11 @@ const IntegerSetting kUnlockKey = {"Pixwell.ini", "display", "unlockkey", "PIXWE
 // Virtual-key codes run from 1 to 254.
 const IntegerSetting kScaleUpKey = {"Pixwell.ini", "display", "scaleupkey", "PIXWELL_SCALEUPKEY", 0, 254};
 const IntegerSetting kScaleDownKey = {"Pixwell.ini", "display", "scaledownkey", "PIXWELL_SCALEDOWNKEY", 0, 254};
+const IntegerSetting kSaveWindow = {"Pixwell.ini", "display", "savewindow", "PIXWELL_SAVEWINDOW", 0, 1};
 
 } // namespace
 
-void readWindowedSettings(bool startBorderless)
+void readWindowedSettings(bool startBorderless, bool modeFromEnvironment)
 {
     WindowedSettings &settings = windowedState.settings;
     settings.startBorderless = startBorderless;
@@ -32,4 +34,6 @@ void readWindowedSettings(bool startBorderless)
     settings.unlockKey = readIntegerSetting(kUnlockKey, 1);
     settings.scaleUpKey = readIntegerSetting(kScaleUpKey, VK_PRIOR);
     settings.scaleDownKey = readIntegerSetting(kScaleDownKey, VK_NEXT);
+    settings.saveWindow = readIntegerSetting(kSaveWindow, 0);
+    readRememberedWindow(modeFromEnvironment, environmentSets(kScale), &settings.startBorderless);
 }

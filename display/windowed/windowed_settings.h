@@ -2,4 +2,6 @@
 // variables, read at each DDInit that chose the windowed backend.
 #pragma once
 
-void readWindowedSettings(bool startBorderless);
+// modeFromEnvironment: PIXWELL_WINDOWED chose between window and borderless, over what the
+// player left last time.
+void readWindowedSettings(bool startBorderless, bool modeFromEnvironment);

@@ -21,6 +21,18 @@ struct WindowedSettings {
     BOOL unlockKey;        // Right Ctrl with Right Alt lets the cursor go
     int scaleUpKey;        // virtual keys that, with Alt, step the picture up and down; 0 for none
     int scaleDownKey;
+    BOOL saveWindow;       // the window's place, size and mode kept in the settings file at DDClose
+};
+
+// The window as the player left it last time, from the settings file's [window] section: each
+// part only where the file holds it and no variable overrides it. The size and mode serve the
+// first mode set after DDInit; place and maximised state the first time it is shown as a window.
+struct RememberedWindow {
+    BOOL haveSize;
+    int clientWidth, clientHeight;
+    BOOL havePlace;
+    POINT place;  // the window's top-left corner on the screen
+    BOOL maximized;
 };
 
 // The host's window as the library found it, given back at DDClose.
@@ -81,6 +93,7 @@ struct WindowedState {
     AltEnterKeystroke altEnter;
     RightClick rightClick;
     CursorLock cursorLock;
+    RememberedWindow remembered;
     // Set when the host's window was destroyed under the display: nothing is drawn or changed
     // on it any more, and no new mode is shown until the next DDInit.
     BOOL windowGone;

@@ -11,12 +11,14 @@ namespace {
 SettingsScript script;
 std::vector<PlatformCall> reads;
 std::vector<std::string> fileNames;
+std::vector<std::string> writes;
 
 void resetSettings()
 {
     script = SettingsScript();
     reads.clear();
     fileNames.clear();
+    writes.clear();
 }
 ResetHook settingsReset(resetSettings);
 
@@ -57,6 +59,45 @@ bool profileValue(const std::string &text, const std::string &section, const std
     return false;
 }
 
+// The text with the key's line in the section replaced, or added at the section's end, or in a
+// new section at the file's end: the file's other lines stay as they were, as the platform keeps them.
+std::string withValue(const std::string &text, const std::string &section, const std::string &key,
+                      const std::string &value)
+{
+    const std::string entry = key + "=" + value + "\n";
+    std::string current;
+    size_t sectionEnd = std::string::npos;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t newline = text.find('\n', start);
+        const size_t end = newline == std::string::npos ? text.size() : newline + 1;
+        const std::string line = trimmed(text.substr(start, newline == std::string::npos ? end - start : newline - start));
+        if (!line.empty() && line[0] == '[' && line.back() == ']') {
+            if (sameName(current, section) && sectionEnd == std::string::npos)
+                sectionEnd = start;
+            current = trimmed(line.substr(1, line.size() - 2));
+        } else if (sameName(current, section)) {
+            size_t equals = line.find('=');
+            if (equals != std::string::npos && sameName(trimmed(line.substr(0, equals)), key))
+                return text.substr(0, start) + entry + text.substr(end);
+        }
+        start = end;
+    }
+    if (sameName(current, section) && sectionEnd == std::string::npos)
+        sectionEnd = text.size();
+    std::string ended = text;
+    if (sectionEnd == std::string::npos) {
+        if (!ended.empty() && ended.back() != '\n')
+            ended += "\n";
+        return ended + "[" + section + "]\n" + entry;
+    }
+    if (sectionEnd > 0 && ended[sectionEnd - 1] != '\n') {
+        ended.insert(sectionEnd, "\n");
+        ++sectionEnd;
+    }
+    return ended.insert(sectionEnd, entry);
+}
+
 // What fits of text, cut short and terminated as the platform does.
 DWORD copyCut(const std::string &text, LPSTR buffer, DWORD size)
 {
@@ -83,6 +124,11 @@ const std::vector<PlatformCall> &settingsReads()
 const std::vector<std::string> &profileFilesRead()
 {
     return fileNames;
+}
+
+const std::vector<std::string> &profileWrites()
+{
+    return writes;
 }
 
 } // namespace doubles
@@ -113,6 +159,17 @@ extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPC
     if (file == script.files.end() || !profileValue(file->second, section, key, &value))
         value = fallback;
     return copyCut(value, buffer, size);
+}
+
+extern "C" BOOL WINAPI WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
+{
+    // In the main log, where a test can make it fail as a folder the user cannot write does.
+    recordCall("WritePrivateProfileStringA", {arg(section), arg(key), arg(value), arg(fileName)});
+    if (lastCallFails())
+        return FALSE;
+    writes.push_back(std::string(fileName) + " [" + section + "] " + key + "=" + value);
+    script.files[fileName] = withValue(script.files[fileName], section, key, value);
+    return TRUE;
 }
 
 extern "C" DWORD WINAPI GetEnvironmentVariableA(LPCSTR name, LPSTR buffer, DWORD size)

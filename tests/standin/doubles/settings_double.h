@@ -1,6 +1,6 @@
-// Scripted places the libraries read settings from: their module's file name, profile files
-// by full path, and the environment. These reads go to a log of their own, so the platform
-// calls a test expects of a library with no settings stay what they were.
+// Scripted places the libraries read settings from (and write the window's to): their module's
+// file name, profile files by full path, and the environment. The reads go to a log of their
+// own, so the platform calls a test expects of a library with no settings stay what they were.
 #pragma once
 
 #include "platform_calls.h"
@@ -22,5 +22,7 @@ SettingsScript &settingsScript();
 const std::vector<PlatformCall> &settingsReads();
 // The file names GetPrivateProfileStringA was given, in order.
 const std::vector<std::string> &profileFilesRead();
+// Each WritePrivateProfileStringA, as "file [section] key=value", in order.
+const std::vector<std::string> &profileWrites();
 
 } // namespace doubles

@@ -246,8 +246,8 @@ extern "C" BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placemen
         return FALSE;
     *placement = WINDOWPLACEMENT();
     placement->length = sizeof(WINDOWPLACEMENT);
-    placement->showCmd = 1;
-    placement->rcNormalPosition = script.rect;
+    placement->showCmd = script.maximized ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+    placement->rcNormalPosition = script.maximized ? script.normalRect : script.rect;
     return TRUE;
 }
 
@@ -256,7 +256,10 @@ extern "C" BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *pl
     recordCall("SetWindowPlacement", {arg(window), arg(placement)});
     if (windowCallFails() || placement->length != sizeof(WINDOWPLACEMENT))
         return FALSE;
-    moveWindowTo(window, placement->rcNormalPosition);
+    script.maximized = placement->showCmd == SW_SHOWMAXIMIZED;
+    if (script.maximized)
+        script.normalRect = placement->rcNormalPosition;
+    moveWindowTo(window, script.maximized ? script.workArea : placement->rcNormalPosition);
     return TRUE;
 }
 
@@ -279,6 +282,17 @@ extern "C" HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags)
 {
     recordCall("MonitorFromWindow", {arg(window), flags});
     return reinterpret_cast<HMONITOR>(&monitorTag);
+}
+
+// The one monitor shows what meets its rectangle.
+extern "C" HMONITOR WINAPI MonitorFromRect(const RECT *rect, DWORD flags)
+{
+    recordCall("MonitorFromRect", {(uint64_t)(int64_t)rect->left, (uint64_t)(int64_t)rect->top,
+                                   (uint64_t)(int64_t)rect->right, (uint64_t)(int64_t)rect->bottom, flags});
+    const RECT &monitor = script.monitor;
+    const bool meets = rect->left < monitor.right && rect->right > monitor.left && rect->top < monitor.bottom &&
+                       rect->bottom > monitor.top;
+    return meets || flags != MONITOR_DEFAULTTONULL ? reinterpret_cast<HMONITOR>(&monitorTag) : NULL;
 }
 
 extern "C" BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info)

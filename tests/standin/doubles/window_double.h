@@ -21,6 +21,9 @@ struct WindowScript {
     RECT frame = {-4, -26, 4, 4};
     LONG menuHeight = 20;
     RECT rect = {0, 0, 640, 480};
+    // Maximised, the window covers the work area and keeps the rectangle it goes back to.
+    bool maximized = false;
+    RECT normalRect = {0, 0, 0, 0};
     RECT monitor = {0, 0, 1600, 1200};
     RECT workArea = {0, 0, 1600, 1160};
     // After WM_NCDESTROY: every call on the window fails.

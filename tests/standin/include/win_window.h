@@ -67,7 +67,13 @@ typedef struct tagMSG {
 #define WS_EX_WINDOWEDGE 0x00000100u
 #define WS_EX_CLIENTEDGE 0x00000200u
 #define WS_EX_STATICEDGE 0x00020000u
+#define WS_VISIBLE 0x10000000u
+#define MONITOR_DEFAULTTONULL 0x00000000u
 #define MONITOR_DEFAULTTONEAREST 0x00000002u
+#define SW_SHOWNORMAL 1
+#define SW_SHOWMINIMIZED 2
+#define SW_SHOWMAXIMIZED 3
+#define WPF_RESTORETOMAXIMIZED 0x0002u
 #define HWND_TOP ((HWND)0)
 #define SWP_NOSIZE 0x0001u
 #define SWP_NOMOVE 0x0002u
@@ -144,6 +150,7 @@ BOOL WINAPI GetWindowPlacement(HWND window, WINDOWPLACEMENT *placement);
 BOOL WINAPI SetWindowPlacement(HWND window, const WINDOWPLACEMENT *placement);
 BOOL WINAPI SetWindowPos(HWND window, HWND after, int x, int y, int width, int height, UINT flags);
 HMONITOR WINAPI MonitorFromWindow(HWND window, DWORD flags);
+HMONITOR WINAPI MonitorFromRect(const RECT *rect, DWORD flags);
 BOOL WINAPI GetMonitorInfoA(HMONITOR monitor, LPMONITORINFO info);
 HDC WINAPI GetDC(HWND window);
 int WINAPI ReleaseDC(HWND window, HDC dc);

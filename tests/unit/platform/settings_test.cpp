@@ -88,4 +88,58 @@ TEST_P(SettingTest, ReadsTheFileThenTheVariable)
 
 INSTANTIATE_TEST_SUITE_P(Rows, SettingTest, ::testing::ValuesIn(kRows), rowName<SettingRow>);
 
+// A setting that may be negative, as a window's place on the desktop is.
+const IntegerSetting kPlace = {"Game.ini", "window", "left", nullptr, -5000, 5000};
+
+struct SignedRow {
+    const char *name;
+    const char *value;
+    int expected;
+};
+
+const SignedRow kSignedRows[] = {
+    {"negative", "-120", -120},
+    {"the lowest", "-5000", -5000},
+    {"below the lowest", "-5001", kFallback},
+    {"a minus alone", "-", kFallback},
+    {"two minus signs", "--3", kFallback},
+    {"a plus", "+3", kFallback},
+    {"minus zero", "-0", 0},
+};
+
+class SignedSettingTest : public SettingTest {};
+
+TEST_F(SignedSettingTest, ReadsAMinusSignWhereTheSettingAllowsOne)
+{
+    for (const SignedRow &row : kSignedRows) {
+        doubles::settingsScript().files[kBesideModule] = std::string("[window]\nleft=") + row.value + "\n";
+        EXPECT_EQ(readFileSetting(kPlace, kFallback), row.expected) << "row: " << row.name;
+    }
+}
+
+TEST_F(SignedSettingTest, WritesOnlyAValueTheFileDoesNotHold)
+{
+    doubles::SettingsScript &script = doubles::settingsScript();
+    script.files[kBesideModule] = "; kept\n[window]\nleft=7\n";
+    EXPECT_TRUE(writeFileSetting(kPlace, 7));
+    EXPECT_TRUE(doubles::profileWrites().empty());
+    EXPECT_TRUE(writeFileSetting(kPlace, -2100));
+    EXPECT_EQ(script.files[kBesideModule], "; kept\n[window]\nleft=-2100\n");
+    EXPECT_EQ(readFileSetting(kPlace, kFallback), -2100);
+
+    doubles::failOperation("WritePrivateProfileStringA");
+    EXPECT_FALSE(writeFileSetting(kPlace, 3));
+    script.modulePath = "library.dll";
+    EXPECT_FALSE(writeFileSetting(kPlace, 3)) << "no folder, no file";
+}
+
+TEST_F(SignedSettingTest, TheEnvironmentSetsOnlyWhatItHoldsInRange)
+{
+    EXPECT_FALSE(environmentSets(kSetting));
+    doubles::settingsScript().environment[kSetting.variable] = "99";
+    EXPECT_FALSE(environmentSets(kSetting));
+    doubles::settingsScript().environment[kSetting.variable] = "12";
+    EXPECT_TRUE(environmentSets(kSetting));
+}
+
 } // namespace

@@ -2,7 +2,8 @@
 // every call, and each call of a life alone, through whole lives of two modes with palette,
 // locks, copies, retraces (the platform's or the library's) and repaints, a click that
 // confines the cursor to the picture, another program resizing the window, Alt+Enter there and
-// back, and in one life the window destroyed under the display. Whatever fails, only the documented texts show, a status of 1 comes with its
+// back, the window remembered in the settings file at DDClose, and in one life the window
+// destroyed under the display. Whatever fails, only the documented texts show, a status of 1 comes with its
 // box, nothing is written outside a block, and DDClose leaves nothing held: no frame,
 // resampler, bitmap, device context, object, timer or timer period, nor the cursor; the window still reaches
 // its own procedure, and gets it back with its style and place wherever the library could
@@ -44,6 +45,7 @@ const char *const kOperations[] = {
     "MessageBoxA",       "QueryPerformanceFrequency",        "QueryPerformanceCounter",
     "EnumDisplaySettingsA", "CreateWaitableTimerExW",        "SetWaitableTimer",
     "WaitForSingleObject", "timeBeginPeriod",          "ClipCursor",
+    "WritePrivateProfileStringA", "MonitorFromRect",
 };
 // Failing, these leave the library unable to read or put back the window's style and place.
 const std::set<std::string> kShapeOperations = {"GetWindowLongA", "SetWindowLongA", "GetWindowRect",
@@ -90,6 +92,9 @@ void prepare(const Life &life)
     environment["PIXWELL_BORDER"] = life.border;
     environment["PIXWELL_FIT"] = life.fit;
     environment["PIXWELL_LOCKCURSOR"] = "1";
+    environment["PIXWELL_SAVEWINDOW"] = "1";
+    // Where the window was left last time, which the first shaping puts it.
+    doubles::settingsScript().files["C:\\games\\host\\Pixwell.ini"] = "[window]\nleft=2\ntop=1\n";
     doubles::directDrawScript().blankRate = life.blankRate;
     doubles::timeScript().highResolutionTimers = life.highResolutionTimers;
     doubles::WindowScript &window = doubles::windowScript();

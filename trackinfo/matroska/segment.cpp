@@ -21,6 +21,10 @@ const DWORD kMostSeekHeads = 4;
 // of unknown size, the first such ID is where the next top-level element begins.
 const DWORD kTopLevelIdFloor = 0x10000000;
 
+// Stepping over the audio to what lies past it stops while this much of the budget is left:
+// enough to read the parts it found, and for the properties' own look at them.
+const DWORD kBudgetKeptForTheParts = 256 * 1024;
+
 struct Search {
     Segment *segment;
     // Where each part is, as a SeekHead states it; 0 for not stated.
@@ -114,7 +118,8 @@ ULONGLONG clusterEnd(BoundedFile *file, const Element &cluster)
 {
     ULONGLONG at = cluster.data;
     Element child;
-    while (readElement(file, at, cluster.end, &child) && child.id < kTopLevelIdFloor && !child.unknownSize)
+    while (file->budgetLeft >= kBudgetKeptForTheParts && readElement(file, at, cluster.end, &child) &&
+           child.id < kTopLevelIdFloor && !child.unknownSize)
         at = child.end;
     return at;
 }
@@ -126,7 +131,7 @@ void walkTopLevel(BoundedFile *file, Search *search)
     const Segment *segment = search->segment;
     ULONGLONG at = segment->data;
     Element element;
-    while (!search->done && readElement(file, at, segment->end, &element)) {
+    while (!search->done && file->budgetLeft >= kBudgetKeptForTheParts && readElement(file, at, segment->end, &element)) {
         if (element.id == kSeekHeadId) {
             readSeekHead(file, at, search);
         } else if (element.id == kClusterId) {

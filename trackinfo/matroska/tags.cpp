@@ -7,6 +7,7 @@ namespace {
 const DWORD kTagId = 0x7373;
 const DWORD kTargetsId = 0x63C0;
 const DWORD kTargetTypeValueId = 0x68CA;
+const DWORD kTargetTypeId = 0x63CA;
 const DWORD kTagTrackUidId = 0x63C5;
 const DWORD kTagEditionUidId = 0x63C9;
 const DWORD kTagChapterUidId = 0x63C4;
@@ -16,8 +17,8 @@ const DWORD kTagNameId = 0x45A3;
 const DWORD kTagStringId = 0x4487;
 const DWORD kTitleId = 0x7BA9;
 
-const ULONGLONG kTrackTargetType = 30;
-const ULONGLONG kAlbumTargetType = 50;
+const ULONGLONG kTrackTypeValue = 30;
+const ULONGLONG kAlbumTypeValue = 50;
 
 // The levels a tag speaks for, in the order they give the fields: a track's own tag over the
 // file's untargeted one, and the album's only where neither gives the field.
@@ -50,10 +51,17 @@ const NamedField kAlbumNames[] = {{"TITLE", kAlbum},
                                   {NULL, kTitle}};
 const NamedField *const kNamesOfLevel[kLevelCount] = {kTrackNames, kTrackNames, kAlbumNames};
 
-// A tag's Targets: its type value and what it names. A UID of 0 names nothing in particular.
+// mkvtoolnix leaves out a type value of 50, the one the format assumes, and names the level
+// instead: a tag of that name alone is the album's.
+const char kAlbumLevelName[] = "ALBUM";
+
+// A tag's Targets: its type value, or the name of its level, and what it names. A UID of 0
+// names nothing in particular.
 struct Targets {
     ULONGLONG typeValue;
     BOOL statesType;
+    BOOL namesAlbum;
+    BOOL namesOtherLevel;
     BOOL namesAudioTrack;
     BOOL namesOtherThing;
 };
@@ -69,6 +77,15 @@ void readTypeValue(BoundedFile *file, const Element &element, void *state)
 {
     Targets *targets = &((TagWalk *)state)->targets;
     targets->statesType = readUnsigned(file, element, &targets->typeValue);
+}
+
+void readTargetType(BoundedFile *file, const Element &element, void *state)
+{
+    Targets *targets = &((TagWalk *)state)->targets;
+    if (textIs(file, element, kAlbumLevelName))
+        targets->namesAlbum = TRUE;
+    else
+        targets->namesOtherLevel = TRUE;
 }
 
 void readTrackUid(BoundedFile *file, const Element &element, void *state)
@@ -90,7 +107,8 @@ void readOtherUid(BoundedFile *file, const Element &element, void *state)
         ((TagWalk *)state)->targets.namesOtherThing = TRUE;
 }
 
-const ElementRule kTargetsRules[] = {{kTargetTypeValueId, readTypeValue},   {kTagTrackUidId, readTrackUid},
+const ElementRule kTargetsRules[] = {{kTargetTypeValueId, readTypeValue},   {kTargetTypeId, readTargetType},
+                                     {kTagTrackUidId, readTrackUid},
                                      {kTagEditionUidId, readOtherUid},      {kTagChapterUidId, readOtherUid},
                                      {kTagAttachmentUidId, readOtherUid},   {0, NULL}};
 
@@ -103,7 +121,7 @@ const ElementRule kTagTargetsRules[] = {{kTargetsId, readTargets}, {0, NULL}};
 
 // A tag that names the audio track is that track's; one that names anything else (another
 // track, a chapter, an attachment) is none of the file's; one that names nothing is the
-// file's, unless its type value says the track or the album.
+// file's, unless its type value (or without one, its level's name) says the track or the album.
 TagLevel levelOf(const Targets &targets)
 {
     if (targets.namesOtherThing)
@@ -111,10 +129,10 @@ TagLevel levelOf(const Targets &targets)
     if (targets.namesAudioTrack)
         return kTrackLevel;
     if (!targets.statesType)
-        return kFileLevel;
-    if (targets.typeValue == kTrackTargetType)
+        return targets.namesAlbum ? kAlbumLevel : targets.namesOtherLevel ? kOtherLevel : kFileLevel;
+    if (targets.typeValue == kTrackTypeValue)
         return kTrackLevel;
-    if (targets.typeValue == kAlbumTargetType)
+    if (targets.typeValue == kAlbumTypeValue)
         return kAlbumLevel;
     return kOtherLevel;
 }

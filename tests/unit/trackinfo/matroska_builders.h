@@ -18,7 +18,7 @@ const uint32_t kEbmlHeader = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x1853806
                kTimecodeScale = 0x2AD7B1, kDuration = 0x4489, kTitle = 0x7BA9, kTracks = 0x1654AE6B,
                kTrackEntry = 0xAE, kTrackType = 0x83, kTrackUid = 0x73C5, kCodecId = 0x86, kAudio = 0xE1,
                kSamplingFrequency = 0xB5, kChannels = 0x9F, kTags = 0x1254C367, kTagEntry = 0x7373, kTargets = 0x63C0,
-               kTargetTypeValue = 0x68CA, kTagTrackUid = 0x63C5, kTagChapterUid = 0x63C4, kSimpleTag = 0x67C8,
+               kTargetTypeValue = 0x68CA, kTargetType = 0x63CA, kTagTrackUid = 0x63C5, kTagChapterUid = 0x63C4, kSimpleTag = 0x67C8,
                kTagName = 0x45A3, kTagString = 0x4487, kCluster = 0x1F43B675, kTimecode = 0xE7,
                kSimpleBlock = 0xA3, kVoid = 0xEC, kCues = 0x1C53BB6B;
 

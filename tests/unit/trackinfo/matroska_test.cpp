@@ -294,6 +294,13 @@ const wide::Row kLevels[] = {
      1, {u"", u"", u"File's album", u"File's band", u"", u"", 2005, 0, 10, 0, 0}},
     {"AlbumsTitleIsNeverTheTracks", [] { return tagsAtTheEnd(tagsOf({tag(targetType(50), {{"TITLE", "Album"}})})); },
      1, {u"", u"", u"Album", u"", u"", u"", 0, 0, 0, 0, 0}},
+    // As mkvtoolnix writes an album's tag: the level's name, the type value left to its default.
+    {"AlbumNamedWithoutItsTypeValue",
+     [] { return tagsAtTheEnd(tagsOf({tag(element(kTargets, text(kTargetType, "ALBUM")), {{"TITLE", "Album"}})})); },
+     1, {u"", u"", u"Album", u"", u"", u"", 0, 0, 0, 0, 0}},
+    {"OtherLevelNamedWithoutItsTypeValue",
+     [] { return tagsAtTheEnd(tagsOf({tag(element(kTargets, text(kTargetType, "COLLECTION")), {{"TITLE", "C"}})})); },
+     1, {}},
     // The album's Targets after its texts.
     {"TargetsAfterTheTexts",
      [] {

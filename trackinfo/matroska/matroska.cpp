@@ -100,10 +100,9 @@ BOOL readMatroskaProperties(BoundedFile *file, ULONGLONG at, AudioProperties *pr
     properties->channels = track.channels > kLargestDword ? kLargestDword : (DWORD)track.channels;
 
     Info info = {kDefaultTimecodeScale, 0};
-    if (segment.found[kInfoPart]) {
-        const Element &element = segment.parts[kInfoPart];
+    Element element;
+    if (segmentPart(file, segment, kInfoPart, &element))
         walkChildren(file, element.data, element.end, kInfoRules, &info);
-    }
     const double seconds = info.duration * info.scale / kNanosecondsPerSecond;
     properties->durationMs = millisecondsOf(seconds);
     // Matroska states no bitrate: the Segment's bytes, the audio's and its few headers', over

@@ -27,8 +27,6 @@ const DWORD kBudgetKeptForTheParts = 256 * 1024;
 
 struct Search {
     Segment *segment;
-    // Where each part is, as a SeekHead states it; 0 for not stated.
-    ULONGLONG stated[kPartCount];
     ULONGLONG seekHeads[kMostSeekHeads];
     DWORD seekHeadCount;
     BOOL sawSeekHead;
@@ -82,7 +80,7 @@ void readSeek(BoundedFile *file, const Element &element, void *state)
     Search *search = (Search *)state;
     Seek seek = {};
     walkChildren(file, element.data, element.end, kSeekRules, &seek);
-    const Segment *segment = search->segment;
+    Segment *segment = search->segment;
     if (!seek.hasId || !seek.hasPosition || seek.position >= segment->end - segment->data)
         return;
     const ULONGLONG at = segment->data + seek.position;
@@ -91,8 +89,8 @@ void readSeek(BoundedFile *file, const Element &element, void *state)
         return;
     }
     for (DWORD part = 0; part < kPartCount; ++part)
-        if (seek.id == kPartIds[part] && !search->stated[part])
-            search->stated[part] = at;
+        if (seek.id == kPartIds[part] && !segment->stated[part])
+            segment->stated[part] = at;
 }
 
 const ElementRule kSeekHeadRules[] = {{kSeekId, readSeek}, {0, NULL}};
@@ -174,11 +172,15 @@ BOOL findSegment(BoundedFile *file, ULONGLONG at, Segment *segment)
     Search search = {};
     search.segment = segment;
     walkTopLevel(file, &search);
-    for (DWORD part = 0; part < kPartCount; ++part) {
-        Element stated;
-        if (!segment->found[part] && search.stated[part] &&
-            readElement(file, search.stated[part], segment->end, &stated) && stated.id == kPartIds[part])
-            notePart(&search, stated);
-    }
     return TRUE;
+}
+
+BOOL segmentPart(BoundedFile *file, const Segment &segment, SegmentPart part, Element *element)
+{
+    if (segment.found[part]) {
+        *element = segment.parts[part];
+        return TRUE;
+    }
+    return segment.stated[part] && readElement(file, segment.stated[part], segment.end, element) &&
+           element->id == kPartIds[part] && !element->unknownSize;
 }

@@ -14,10 +14,17 @@ struct Segment {
     // file cut short does.
     ULONGLONG data;
     ULONGLONG end;
+    // The parts the walk of the top level passed, and where a SeekHead says the others are
+    // (0 where none says).
     BOOL found[kPartCount];
     Element parts[kPartCount];
+    ULONGLONG stated[kPartCount];
 };
 
-// The Segment after the EBML header at `at`, and of its parts those that are in the file;
-// FALSE when the header or the Segment is not there.
+// The Segment after the EBML header at `at`, and where its parts are; FALSE when the header or
+// the Segment is not there.
 BOOL findSegment(BoundedFile *file, ULONGLONG at, Segment *segment);
+
+// One part: as the walk found it, else the element where a SeekHead says it is, when that is
+// the part. Only then is it read, so a part far from the others costs a read only when asked for.
+BOOL segmentPart(BoundedFile *file, const Segment &segment, SegmentPart part, Element *element);

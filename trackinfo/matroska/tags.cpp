@@ -206,17 +206,16 @@ void readMatroskaTags(const TagPlace *place, TagTexts *texts)
     Segment segment;
     if (!findSegment(file, place->streamAt, &segment))
         return;
-    if (segment.found[kTagsPart]) {
-        AudioTrack track = {};
-        readFirstAudioTrack(file, segment, &track);
-        const Element &tags = segment.parts[kTagsPart];
+    AudioTrack track = {};
+    readFirstAudioTrack(file, segment, &track);
+    Element tags;
+    if (segmentPart(file, segment, kTagsPart, &tags)) {
         for (int level = 0; level < kLevelCount; ++level) {
             TagWalk walk = {texts, track.uid, (TagLevel)level, {}};
             walkChildren(file, tags.data, tags.end, kTagsRules, &walk);
         }
     }
-    if (segment.found[kInfoPart]) {
-        const Element &info = segment.parts[kInfoPart];
+    Element info;
+    if (segmentPart(file, segment, kInfoPart, &info))
         walkChildren(file, info.data, info.end, kInfoRules, texts);
-    }
 }

@@ -89,9 +89,9 @@ const ElementRule kTracksRules[] = {{kTrackEntryId, readEntry}, {0, NULL}};
 
 BOOL readFirstAudioTrack(BoundedFile *file, const Segment &segment, AudioTrack *track)
 {
-    if (!segment.found[kTracksPart])
+    Element tracks;
+    if (!segmentPart(file, segment, kTracksPart, &tracks))
         return FALSE;
-    const Element &tracks = segment.parts[kTracksPart];
     Search search = {track, FALSE};
     walkChildren(file, tracks.data, tracks.end, kTracksRules, &search, &search.found);
     return search.found;

@@ -433,3 +433,19 @@ TEST_F(TrackInfoTest, ReadTrackInfoWGivesMatroskasPropertiesBesideItsTags)
 }
 
 } // namespace
+
+namespace {
+
+// Tags behind 1.6 MiB of audio cost the reads of the file's start and its end, not of the
+// Clusters between.
+TEST_F(TrackInfoTest, MatroskaTagsPastTheAudioCostAFewReads)
+{
+    std::string path = writeFile("far.mka", tagsAtTheEnd(tagsOf({tag(untargeted(), {{"ARTIST", "A"}})}), 400));
+    TrackInfoW record = wide::patternedRecord();
+    doubles::resetPlatform();
+    ASSERT_EQ(wide::readWide(path, &record), 1);
+    EXPECT_LE(doubles::fileReads(), 8);
+    EXPECT_LE(doubles::bytesDelivered(), 8u * kWindowSize);
+}
+
+} // namespace

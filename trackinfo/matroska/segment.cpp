@@ -129,7 +129,8 @@ void walkTopLevel(BoundedFile *file, Search *search)
     const Segment *segment = search->segment;
     ULONGLONG at = segment->data;
     Element element;
-    while (!search->done && file->budgetLeft >= kBudgetKeptForTheParts && readElement(file, at, segment->end, &element)) {
+    while (!search->done && file->budgetLeft >= kBudgetKeptForTheParts &&
+           readElement(file, at, segment->end, &element)) {
         if (element.id == kSeekHeadId) {
             readSeekHead(file, at, search);
         } else if (element.id == kClusterId) {

@@ -16,11 +16,11 @@ using tags::join;
 const uint32_t kEbmlHeader = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x18538067, kSeekHead = 0x114D9B74,
                kSeek = 0x4DBB, kSeekId = 0x53AB, kSeekPosition = 0x53AC, kInfo = 0x1549A966,
                kTimecodeScale = 0x2AD7B1, kDuration = 0x4489, kTitle = 0x7BA9, kTracks = 0x1654AE6B,
-               kTrackEntry = 0xAE, kTrackType = 0x83, kTrackUid = 0x73C5, kCodecId = 0x86, kAudio = 0xE1,
-               kSamplingFrequency = 0xB5, kChannels = 0x9F, kTags = 0x1254C367, kTagEntry = 0x7373, kTargets = 0x63C0,
-               kTargetTypeValue = 0x68CA, kTargetType = 0x63CA, kTagTrackUid = 0x63C5, kTagChapterUid = 0x63C4, kSimpleTag = 0x67C8,
-               kTagName = 0x45A3, kTagString = 0x4487, kCluster = 0x1F43B675, kTimecode = 0xE7,
-               kSimpleBlock = 0xA3, kVoid = 0xEC, kCues = 0x1C53BB6B;
+               kTrackEntry = 0xAE, kTrackNumber = 0xD7, kTrackType = 0x83, kTrackUid = 0x73C5, kCodecId = 0x86,
+               kAudio = 0xE1, kSamplingFrequency = 0xB5, kChannels = 0x9F, kTags = 0x1254C367, kTagEntry = 0x7373,
+               kTargets = 0x63C0, kTargetTypeValue = 0x68CA, kTargetType = 0x63CA, kTagTrackUid = 0x63C5,
+               kTagChapterUid = 0x63C4, kSimpleTag = 0x67C8, kTagName = 0x45A3, kTagString = 0x4487,
+               kCluster = 0x1F43B675, kTimecode = 0xE7, kSimpleBlock = 0xA3, kVoid = 0xEC;
 
 const uint64_t kAudioUid = 0x1122334455667788ull;
 const uint64_t kVideoUid = 77;
@@ -98,6 +98,8 @@ inline Bytes float4(uint32_t elementId, float value)
     return element(elementId, tags::be32(bits));
 }
 
+// As mkvmerge writes it: EBML version 1, IDs of up to 4 bytes, sizes of up to 8, the DocType
+// and its version 4, readable from version 2.
 inline Bytes header(const std::string &docType = "matroska")
 {
     return element(kEbmlHeader, join({number(0x4286, 1), number(0x42F7, 1), number(0x42F2, 4), number(0x42F3, 8),
@@ -113,9 +115,9 @@ inline Bytes info(double durationMs, const std::string &title = "", uint64_t sca
 inline Bytes trackEntry(const std::string &codecId, double rate, uint64_t channels, uint64_t uid = kAudioUid,
                         uint64_t type = 2)
 {
-    return element(kTrackEntry, join({number(0xD7, 1), number(kTrackUid, uid), number(kTrackType, type),
-                                      text(kCodecId, codecId),
-                                      element(kAudio, join({float8(kSamplingFrequency, rate), number(kChannels, channels)}))}));
+    const Bytes audio = element(kAudio, join({float8(kSamplingFrequency, rate), number(kChannels, channels)}));
+    return element(kTrackEntry, join({number(kTrackNumber, 1), number(kTrackUid, uid), number(kTrackType, type),
+                                      text(kCodecId, codecId), audio}));
 }
 
 inline Bytes tracks(const Bytes &entries)

@@ -2,6 +2,7 @@
 
 #include "dsd/dsd.h"
 #include "flac/flac.h"
+#include "matroska/matroska.h"
 #include "modules/modules.h"
 #include "mp4/mp4.h"
 #include "mpeg/mpeg_audio.h"
@@ -17,7 +18,7 @@ namespace {
 // stream, so it stays last. MOD's mark is the weakest, four letters deep in the file, so the
 // modules that mark their first bytes come before it.
 const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat,
-                                  &kAiffFormat, &kDsfFormat, &kDsdiffFormat, &kXmFormat,
+                                  &kAiffFormat, &kDsfFormat, &kDsdiffFormat, &kMatroskaFormat, &kXmFormat,
                                   &kItFormat,   &kS3mFormat, &kModFormat,    &kMpegFormat};
 const DWORD kFormatCount = sizeof kFormats / sizeof kFormats[0];
 

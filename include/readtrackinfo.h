@@ -63,8 +63,9 @@ typedef struct TrackInfoW {
     DWORD channels;          /* 0 when unknown */
     WCHAR codec[16];         /* "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", or "" */
     /* The first version ends here: TRACKINFOW_FIRST_SIZE bytes. */
-    WCHAR composer[256];
-    DWORD compilation;       /* 1 when the tags mark the album a compilation, else 0 */
+    WCHAR composer[256];     /* ID3v2 TCOM/TCM, Vorbis COMPOSER, APE Composer, MP4 "\251wrt" */
+    DWORD compilation;       /* 1 when the tags mark the album a compilation (ID3v2 TCMP/TCP "1", MP4 cpil,
+                                Vorbis/APE COMPILATION "1"), else 0 */
     DWORD gains;             /* which of the four below the tags hold: TRACKINFOW_TRACK_GAIN, ... */
     float trackGain;         /* ReplayGain, dB; 0.0 when absent */
     float trackPeak;         /* linear, 1.0 full scale; 0.0 when absent */

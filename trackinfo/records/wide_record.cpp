@@ -125,12 +125,19 @@ void fillGrownWideRecord(const TagTexts *texts, TrackInfoW *record)
     DWORD at = 0;
     record->compilation = numberAt(flag, &at) == 1 && flag[at] == 0 ? 1 : 0;
 
-    float *const values[kGainCount] = {&record->trackGain, &record->trackPeak, &record->albumGain, &record->albumPeak};
+    // In the order of the kept gains, kTrackGain first.
+    const struct {
+        float *value;
+        DWORD bit;
+    } gains[kGainCount] = {{&record->trackGain, TRACKINFOW_TRACK_GAIN},
+                           {&record->trackPeak, TRACKINFOW_TRACK_PEAK},
+                           {&record->albumGain, TRACKINFOW_ALBUM_GAIN},
+                           {&record->albumPeak, TRACKINFOW_ALBUM_PEAK}};
     record->gains = 0;
     for (int index = 0; index < kGainCount; ++index) {
         const BOOL held = texts->fields[kTrackGain + index].carried;
-        *values[index] = held ? texts->gains[index] : 0.0f;
+        *gains[index].value = held ? texts->gains[index] : 0.0f;
         if (held)
-            record->gains |= 1u << index;
+            record->gains |= gains[index].bit;
     }
 }

@@ -7,17 +7,25 @@
  *
  * ReadTrackInfoW: any file name (a wide path, also \\?\ ones), each field from the
  * first of the file's tags that has it, texts in UTF-16, album artist, track and
- * disc numbers, and the audio's length, bitrate, rate, channels and codec, into
- * the host's TrackInfoW. The host sets size to sizeof(TrackInfoW) first; the reader
- * never writes it. It returns 1 when the file is audio it knows (a tag or the
+ * disc numbers, the audio's length, bitrate, rate, channels and codec, composer,
+ * compilation flag and ReplayGain values, into the host's TrackInfoW. The host
+ * sets size to sizeof(TrackInfoW) first; the reader never writes it. It returns 1 when the file is audio it knows (a tag or the
  * audio's properties found) with every other field written (empty texts and 0
  * where the file lacks them), else 0 with the record untouched.
+ *
+ * The record's size is its version, and says how much of it the reader writes: a
+ * host built with the first version of this header sets TRACKINFOW_FIRST_SIZE
+ * (4680: the fields up to codec) and gets exactly those bytes written, nothing
+ * past them, so it keeps working unchanged; a size between that and
+ * sizeof(TrackInfoW) gets the same. A size of sizeof(TrackInfoW) or more gets
+ * every field, 5216 bytes, and nothing past them; a smaller one is refused.
  *
  * Both exports are __stdcall with undecorated names. */
 #ifndef READTRACKINFO_H
 #define READTRACKINFO_H
 
 #include <windows.h>
+#include <stddef.h>
 
 typedef struct TrackInfo {
     char title[31];
@@ -54,12 +62,32 @@ typedef struct TrackInfoW {
     DWORD sampleRate;        /* Hz; 0 when unknown */
     DWORD channels;          /* 0 when unknown */
     WCHAR codec[16];         /* "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", or "" */
-} TrackInfoW;
+    /* The first version ends here: TRACKINFOW_FIRST_SIZE bytes. */
+    WCHAR composer[256];     /* ID3v2 TCOM/TCM, Vorbis COMPOSER, APE Composer, MP4 "\251wrt" */
+    DWORD compilation;       /* 1 when the tags mark the album a compilation (ID3v2 TCMP/TCP "1", MP4 cpil,
+                                Vorbis/APE COMPILATION "1"), else 0 */
+    DWORD gains;             /* which of the four below the tags hold: TRACKINFOW_TRACK_GAIN, ... */
+    float trackGain;         /* ReplayGain, dB; 0.0 when absent */
+    float trackPeak;         /* linear, 1.0 full scale; 0.0 when absent */
+    float albumGain;
+    float albumPeak;
+} TrackInfoW;                /* 5216 bytes on x86 and x64 */
+
+/* The size a host built with the first version of this header sets. */
+#define TRACKINFOW_FIRST_SIZE 4680
+
+/* The bits of gains. */
+#define TRACKINFOW_TRACK_GAIN 1
+#define TRACKINFOW_TRACK_PEAK 2
+#define TRACKINFOW_ALBUM_GAIN 4
+#define TRACKINFOW_ALBUM_PEAK 8
 
 #if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
-static_assert(sizeof(TrackInfoW) == 4680, "TrackInfoW is 4680 bytes on x86 and x64");
+static_assert(sizeof(TrackInfoW) == 5216, "TrackInfoW is 5216 bytes on x86 and x64");
+static_assert(offsetof(TrackInfoW, composer) == TRACKINFOW_FIRST_SIZE, "the first version's fields keep their places");
 #elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
-_Static_assert(sizeof(TrackInfoW) == 4680, "TrackInfoW is 4680 bytes on x86 and x64");
+_Static_assert(sizeof(TrackInfoW) == 5216, "TrackInfoW is 5216 bytes on x86 and x64");
+_Static_assert(offsetof(TrackInfoW, composer) == TRACKINFOW_FIRST_SIZE, "the first version's fields keep their places");
 #endif
 
 #ifdef __cplusplus

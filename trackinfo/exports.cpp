@@ -84,9 +84,11 @@ extern "C" int WINAPI ReadTrackInfo(const char *name, TrackInfo *record)
 
 extern "C" int WINAPI ReadTrackInfoW(const WCHAR *name, TrackInfoW *record)
 {
-    // A record of a later version is larger; one smaller than this version's has no room.
-    if (!name || !record || record->size < sizeof(TrackInfoW))
+    // The size is the record's version: a host built with the first version's header has room
+    // for its fields alone, one of a later version has more than this one's.
+    if (!name || !record || record->size < TRACKINFOW_FIRST_SIZE)
         return 0;
+    const BOOL grown = record->size >= sizeof(TrackInfoW);
     FieldScratch *scratch;
     HGLOBAL block = lockScratch(sizeof(FieldScratch), (void **)&scratch);
     if (!block)
@@ -95,10 +97,12 @@ extern "C" int WINAPI ReadTrackInfoW(const WCHAR *name, TrackInfoW *record)
     BOOL filled = FALSE;
     HANDLE file = CreateFileW(name, GENERIC_READ, kShareWithReaders, NULL, OPEN_EXISTING, kOpenFlags, NULL);
     if (file != INVALID_HANDLE_VALUE) {
-        const BOOL found = findFields(file, scratch);
+        const BOOL found = findFields(file, grown ? kAllFields : kFirstWideFields, scratch);
         CloseHandle(file);
         if (found && widenAnsiTexts(scratch)) {
             fillWideRecord(&scratch->texts, &scratch->properties, record);
+            if (grown)
+                fillGrownWideRecord(&scratch->texts, record);
             filled = TRUE;
         }
     }

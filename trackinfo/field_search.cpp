@@ -7,25 +7,26 @@
 
 namespace {
 
-void giveRooms(FieldScratch *scratch)
+void giveRooms(FieldScratch *scratch, DWORD wanted)
 {
     TagTexts *texts = &scratch->texts;
-    clearTexts(texts, kAllFields);
+    clearTexts(texts, wanted);
     texts->commentBeforeDescription = TRUE;
-    const TagField names[] = {kTitle, kArtist, kAlbum, kAlbumArtist, kGenre};
-    for (int i = 0; i < 5; ++i)
+    const TagField names[] = {kTitle, kArtist, kAlbum, kAlbumArtist, kGenre, kComposer};
+    for (int i = 0; i < 6; ++i)
         giveRoom(texts, names[i], scratch->names[i], kNameRoom);
     giveRoom(texts, kComment, scratch->comment, kCommentRoom);
-    const TagField numbers[] = {kYear, kTrack, kTrackCount, kDisc, kDiscCount};
-    for (int i = 0; i < 5; ++i)
+    const TagField numbers[] = {kYear,        kTrack,     kTrackCount, kDisc,      kDiscCount,
+                                kCompilation, kTrackGain, kTrackPeak,  kAlbumGain, kAlbumPeak};
+    for (int i = 0; i < 10; ++i)
         giveRoom(texts, numbers[i], scratch->numbers[i], kNumberRoom);
 }
 
 // Each reader keeps only the fields the tags before it left empty; a track number and its
 // count come from one tag, and so do disc and count.
-void readTagsInOrder(const TagPlace *place, FieldScratch *scratch, const TagReader *readers)
+void readTagsInOrder(const TagPlace *place, FieldScratch *scratch, DWORD wanted, const TagReader *readers)
 {
-    giveRooms(scratch);
+    giveRooms(scratch, wanted);
     for (; *readers; ++readers) {
         (*readers)(place, &scratch->texts);
         settlePairs(&scratch->texts);
@@ -34,7 +35,7 @@ void readTagsInOrder(const TagPlace *place, FieldScratch *scratch, const TagRead
 
 } // namespace
 
-BOOL findFields(HANDLE handle, FieldScratch *scratch)
+BOOL findFields(HANDLE handle, DWORD wanted, FieldScratch *scratch)
 {
     BoundedFile file;
     DWORD trailerLength;
@@ -48,7 +49,7 @@ BOOL findFields(HANDLE handle, FieldScratch *scratch)
     // own properties, never the texts.
     BOOL stacked;
     const Format *format = recogniseFormat(&file, &place.streamAt, &stacked);
-    readTagsInOrder(&place, scratch, format->wideTags);
+    readTagsInOrder(&place, scratch, wanted, format->wideTags);
 
     AudioProperties *properties = &scratch->properties;
     const BOOL audio = readFormatProperties(format, &file, place.streamAt, properties);
@@ -62,6 +63,6 @@ BOOL findFields(HANDLE handle, FieldScratch *scratch)
     // has refused: one the budget stopped has not.
     const Format *fallback = fallbackFormat();
     if (refused && stacked && format != fallback && file.budgetLeft >= kWindowSize)
-        readTagsInOrder(&place, scratch, fallback->wideTags);
+        readTagsInOrder(&place, scratch, wanted, fallback->wideTags);
     return !file.failed && (carriesAny(&scratch->texts) || audio);
 }

@@ -24,11 +24,12 @@ struct FieldScratch {
     BYTE trailer[kTagSize];
     TagTexts texts;
     AudioProperties properties;
-    BYTE names[5][kNameRoom];
+    BYTE names[6][kNameRoom];
     BYTE comment[kCommentRoom];
-    BYTE numbers[5][kNumberRoom];
+    BYTE numbers[10][kNumberRoom];
 };
 
-// TRUE with the texts and properties in scratch when the file holds a tag with any field or
-// audio the reader knows; FALSE, also whenever a seek or read of the platform fails.
-BOOL findFields(HANDLE file, FieldScratch *scratch);
+// TRUE with the texts and properties in scratch when the file holds a tag with any of the
+// wanted fields or audio the reader knows; FALSE, also whenever a seek or read of the
+// platform fails.
+BOOL findFields(HANDLE file, DWORD wanted, FieldScratch *scratch);

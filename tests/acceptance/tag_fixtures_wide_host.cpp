@@ -174,8 +174,8 @@ int main()
     host::check(wideNames >= 3, "wide names", "expected at least 3 files named outside ASCII, got %d", wideNames);
 
     TrackInfoW record;
-    record.size = sizeof record - 1;
+    record.size = TRACKINFOW_FIRST_SIZE - 1;
     const std::wstring first = directory + L"\\id3v23.mp3";
-    host::check(ReadTrackInfoW(first.c_str(), &record) == 0, "size one short", "expected 0");
+    host::check(ReadTrackInfoW(first.c_str(), &record) == 0, "size one short of the first version's", "expected 0");
     return host::summary();
 }

@@ -108,7 +108,9 @@ static void useTrackInfo(void)
     static const WCHAR wideName[] = L"consumer-track.mp3";
     static TrackInfo record;
     static TrackInfoW wideRecord;
+    static TrackInfoW firstVersion;
     DWORD written = 0;
+    DWORD at;
     HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
 
     check(file != INVALID_HANDLE_VALUE && WriteFile(file, &tag, sizeof tag, &written, NULL) && written == sizeof tag,
@@ -126,6 +128,16 @@ static void useTrackInfo(void)
     check(wideRecord.year == 2026, "the year as a number");
     check(sameText(wideRecord.genre, "Rock"), "the wide genre");
     check(wideRecord.size == sizeof wideRecord, "the size kept");
+    check(sizeof wideRecord == 5216 && (char *)&wideRecord.composer - (char *)&wideRecord == TRACKINFOW_FIRST_SIZE,
+          "the record's layout");
+    check(wideRecord.composer[0] == 0 && wideRecord.compilation == 0 && wideRecord.gains == 0,
+          "no composer, compilation or gains in an ID3v1 tag");
+    /* A host built with the first version's header. */
+    for (at = 0; at < sizeof firstVersion; ++at)
+        ((unsigned char *)&firstVersion)[at] = 0xEE;
+    firstVersion.size = TRACKINFOW_FIRST_SIZE;
+    check(ReadTrackInfoW(wideName, &firstVersion) == 1 && firstVersion.year == 2026, "the first version's record");
+    check(firstVersion.compilation == 0xEEEEEEEE, "nothing written past the first version's fields");
     DeleteFileA(name);
 }
 

@@ -251,6 +251,15 @@ void checkWideRecord(const uint8_t *before, const TrackInfoW &record, int result
     checkWideText("genre", record.genre);
     checkWideText("comment", record.comment);
     checkWideText("codec", record.codec);
+    checkWideText("composer", record.composer);
+    if (record.compilation > 1)
+        fail("ReadTrackInfoW: expected a compilation flag of 0 or 1, got %u", record.compilation);
+    if (record.gains > 15)
+        fail("ReadTrackInfoW: expected gain bits below 16, got %u", record.gains);
+    const float values[] = {record.trackGain, record.trackPeak, record.albumGain, record.albumPeak};
+    for (int i = 0; i < 4; ++i)
+        if (!(record.gains & (1u << i)) && values[i] != 0.0f)
+            fail("ReadTrackInfoW: expected 0.0 for gain %d, which the tags lack", i);
     for (const char *codec : kCodecs) {
         size_t i = 0;
         while (codec[i] && record.codec[i] == (WCHAR)codec[i])

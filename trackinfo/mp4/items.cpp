@@ -2,6 +2,7 @@
 
 #include "io/byte_order.h"
 #include "mp4/boxes.h"
+#include "records/gain_values.h"
 
 #include <string.h>
 
@@ -27,7 +28,15 @@ const ItemName kItems[] = {
     {{0xA9, 'd', 'a', 'y'}, kYear},  {{0xA9, 'c', 'm', 't'}, kComment}, {{0xA9, 'g', 'e', 'n'}, kGenre},
     {{'g', 'n', 'r', 'e'}, kGenre},  {{'a', 'A', 'R', 'T'}, kAlbumArtist}, {{'t', 'r', 'k', 'n'}, kTrack},
     {{'d', 'i', 's', 'k'}, kDisc},
+    {{0xA9, 'w', 'r', 't'}, kComposer}, {{'c', 'p', 'i', 'l'}, kCompilation},
 };
+
+// Freeform items name themselves: a mean box (whose name space iTunes' is), a name box, then
+// the data, each of the first two a full box around its text.
+const BYTE kFreeform[] = "----";
+const char kItunesNameSpace[] = "com.apple.iTunes";
+// Longer than any freeform name the record takes.
+const DWORD kFreeformNameRoom = 32;
 
 BOOL startsWithChild(BoundedFile *file, ULONGLONG content, ULONGLONG end, const char *type)
 {
@@ -62,9 +71,45 @@ void keepItem(BoundedFile *file, const Box &item, const ItemName &name, TagTexts
             keepNumberPair(texts, name.field, (DWORD)value[2] << 8 | value[3], (DWORD)value[4] << 8 | value[5]);
         return;
     }
+    if (name.field == kCompilation) {
+        // A boolean, in however many bytes the writer chose.
+        const BYTE *value = valueSize >= 1 && valueSize <= sizeof(DWORD) ? bytesAt(file, valueAt, (DWORD)valueSize) : NULL;
+        DWORD flag = 0;
+        for (DWORD i = 0; value && i < valueSize; ++i)
+            flag |= value[i];
+        keepNumberPair(texts, kCompilation, flag ? 1 : 0, 0);
+        return;
+    }
     if (kind != kUtf8Data)
         return;
     keepFileText(file, valueAt, valueSize, texts, name.field, kUtf8);
+}
+
+// The text of a mean or name box; NULL when it is longer than room or cannot be read.
+const BYTE *freeformText(BoundedFile *file, const Box &box, DWORD room, DWORD *length)
+{
+    if (kFullBoxBytes > box.end - box.content || box.end - box.content - kFullBoxBytes > room)
+        return NULL;
+    *length = (DWORD)(box.end - box.content - kFullBoxBytes);
+    return bytesAt(file, box.content + kFullBoxBytes, *length);
+}
+
+// The gains, as iTunes' name space names them; the data is a UTF-8 text.
+void keepFreeform(BoundedFile *file, const Box &item, TagTexts *texts)
+{
+    Box mean, name;
+    if (!findBox(file, item.content, item.end, "mean", &mean) || !findBox(file, mean.end, item.end, "name", &name))
+        return;
+    DWORD length;
+    const BYTE *space = freeformText(file, mean, sizeof kItunesNameSpace - 1, &length);
+    if (!space || length != sizeof kItunesNameSpace - 1 || memcmp(space, kItunesNameSpace, length) != 0)
+        return;
+    const BYTE *text = freeformText(file, name, kFreeformNameRoom, &length);
+    const TagField field = text ? replayGainField(text, length) : kFieldCount;
+    if (field == kFieldCount || !wants(texts, field))
+        return;
+    const ItemName gain = {{'-', '-', '-', '-'}, field};
+    keepItem(file, item, gain, texts);
 }
 
 } // namespace
@@ -100,5 +145,7 @@ void readMp4Items(const TagPlace *place, TagTexts *texts)
         for (const ItemName &name : kItems)
             if (memcmp(type, name.type, 4) == 0 && wants(texts, name.field))
                 keepItem(file, item, name, texts);
+        if (memcmp(type, kFreeform, 4) == 0 && wantsAnyGain(texts))
+            keepFreeform(file, item, texts);
     }
 }

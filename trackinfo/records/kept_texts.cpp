@@ -1,5 +1,7 @@
 #include "records/kept_texts.h"
 
+#include "records/gain_values.h"
+
 #include <string.h>
 
 namespace {
@@ -148,6 +150,8 @@ void keepText(TagTexts *texts, TagField field, TextEncoding encoding, DWORD coun
             --end;
     text->length = end;
     text->carried = end > 0;
+    if (isGainField(field))
+        settleGainText(texts, field);
 }
 
 void dropText(TagTexts *texts, TagField field)

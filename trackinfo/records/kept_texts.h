@@ -23,8 +23,18 @@ enum TagField {
     kTrackCount,
     kDisc,
     kDiscCount,
+    // The wide record's second version: "1" marks a compilation; the four gains are kept as
+    // numbers (gain_values.h), and a text that is no number is not carried.
+    kComposer,
+    kCompilation,
+    kTrackGain,
+    kTrackPeak,
+    kAlbumGain,
+    kAlbumPeak,
     kFieldCount
 };
+
+const int kGainCount = 4;
 
 inline DWORD fieldBit(TagField field)
 {
@@ -34,6 +44,8 @@ inline DWORD fieldBit(TagField field)
 // The six fields of the ANSI record.
 const DWORD kAnsiFields = 0x3F;
 const DWORD kAllFields = (1u << kFieldCount) - 1;
+// The fields of the wide record's first version.
+const DWORD kFirstWideFields = (1u << kComposer) - 1;
 
 // How a kept text's bytes are to be read. The first four are ID3v2's own numbers.
 enum TextEncoding {
@@ -62,6 +74,8 @@ struct TagTexts {
     BOOL commentBeforeDescription;
     // An ID3v1 genre code given as a number rather than a text (MP4's gnre); -1 when none.
     int genreCode;
+    // The values of the gain fields carried, kTrackGain first.
+    float gains[kGainCount];
 };
 
 // Starts with nothing kept; the fields of wanted need their room given before any parser runs.

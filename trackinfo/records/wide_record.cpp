@@ -116,3 +116,28 @@ void fillWideRecord(const TagTexts *texts, const AudioProperties *properties, Tr
     record->channels = properties->channels;
     writeAsciiText(codecName(properties->codec), record->codec, sizeof record->codec / sizeof record->codec[0]);
 }
+
+void fillGrownWideRecord(const TagTexts *texts, TrackInfoW *record)
+{
+    writeText(texts, kComposer, record->composer);
+    WCHAR flag[kNumberUnits];
+    writeWideText(&texts->fields[kCompilation], flag, kNumberUnits);
+    DWORD at = 0;
+    record->compilation = numberAt(flag, &at) == 1 && flag[at] == 0 ? 1 : 0;
+
+    // In the order of the kept gains, kTrackGain first.
+    const struct {
+        float *value;
+        DWORD bit;
+    } gains[kGainCount] = {{&record->trackGain, TRACKINFOW_TRACK_GAIN},
+                           {&record->trackPeak, TRACKINFOW_TRACK_PEAK},
+                           {&record->albumGain, TRACKINFOW_ALBUM_GAIN},
+                           {&record->albumPeak, TRACKINFOW_ALBUM_PEAK}};
+    record->gains = 0;
+    for (int index = 0; index < kGainCount; ++index) {
+        const BOOL held = texts->fields[kTrackGain + index].carried;
+        *gains[index].value = held ? texts->gains[index] : 0.0f;
+        if (held)
+            record->gains |= gains[index].bit;
+    }
+}

@@ -28,6 +28,9 @@ const ItemKey kKeys[] = {
     {"TITLE", kTitle}, {"ARTIST", kArtist},   {"ALBUM", kAlbum},
     {"YEAR", kYear},   {"COMMENT", kComment}, {"GENRE", kGenre},
     {"ALBUM ARTIST", kAlbumArtist}, {"TRACK", kTrack}, {"DISC", kDisc},
+    {"COMPOSER", kComposer}, {"COMPILATION", kCompilation},
+    {"REPLAYGAIN_TRACK_GAIN", kTrackGain}, {"REPLAYGAIN_TRACK_PEAK", kTrackPeak},
+    {"REPLAYGAIN_ALBUM_GAIN", kAlbumGain}, {"REPLAYGAIN_ALBUM_PEAK", kAlbumPeak},
 };
 
 // The field of a key compared without case, or kFieldCount for a key the record does not use.

@@ -1,6 +1,8 @@
 #include "tags/id3v2.h"
 
 #include "io/byte_order.h"
+#include "records/gain_values.h"
+#include "tags/rva2.h"
 #include "tags/tags.h"
 
 #include <string.h>
@@ -43,7 +45,19 @@ const FrameName kFrames[] = {
     {kTitle, "TT2", "TIT2"}, {kArtist, "TP1", "TPE1"}, {kAlbum, "TAL", "TALB"},   {kYear, "TYE", "TYER"},
     {kYear, "", "TDRC"},     {kComment, "COM", "COMM"}, {kGenre, "TCO", "TCON"},   {kAlbumArtist, "TP2", "TPE2"},
     {kTrack, "TRK", "TRCK"}, {kDisc, "TPA", "TPOS"},
+    {kComposer, "TCM", "TCOM"}, {kCompilation, "TCP", "TCMP"},
 };
+
+// Frames that fill a field by what they hold rather than by their name: a user text names the
+// value it carries (REPLAYGAIN_TRACK_GAIN, ...), and a volume adjustment its track or album.
+// 2.2 has no RVA2; its RVA is another frame.
+enum FrameKind { kTextFrame, kUserTextFrame, kVolumeFrame, kOtherFrame };
+const FrameName kUserText = {kFieldCount, "TXX", "TXXX"};
+const FrameName kVolumeAdjustment = {kFieldCount, "", "RVA2"};
+// Longer than any description that names a gain.
+const DWORD kDescriptionRoom = 32;
+// Room for the channels an RVA2 frame lists; a longer frame's further channels are not read.
+const DWORD kVolumeFrameRoom = 512;
 
 // The tag's bytes in order from at up to end in the file, and no more than left of them, with
 // unsynchronisation undone where it applies (each 0xFF 0x00 reads as 0xFF).
@@ -142,15 +156,28 @@ BOOL isFrameIdCharacter(BYTE c)
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
+BOOL isNamed(const BYTE *id, int idLength, const FrameName &name)
+{
+    const char *wanted = idLength == 3 ? name.v22 : name.v23;
+    return wanted[0] && memcmp(id, wanted, idLength) == 0;
+}
+
 // The field a frame fills, or kFieldCount for a frame that fills none.
 TagField fieldOf(const BYTE *id, int idLength)
 {
-    for (const FrameName &name : kFrames) {
-        const char *wanted = idLength == 3 ? name.v22 : name.v23;
-        if (wanted[0] && memcmp(id, wanted, idLength) == 0)
+    for (const FrameName &name : kFrames)
+        if (isNamed(id, idLength, name))
             return name.field;
-    }
     return kFieldCount;
+}
+
+FrameKind kindOf(const BYTE *id, int idLength)
+{
+    if (fieldOf(id, idLength) != kFieldCount)
+        return kTextFrame;
+    if (isNamed(id, idLength, kUserText))
+        return kUserTextFrame;
+    return isNamed(id, idLength, kVolumeAdjustment) ? kVolumeFrame : kOtherFrame;
 }
 
 BOOL isFrameId(const BYTE *bytes)
@@ -233,6 +260,7 @@ BOOL landsOnAFrame(const TagStream *tag, ULONGLONG size)
 }
 
 struct FrameHeader {
+    FrameKind kind;
     TagField field;
     ULONGLONG size;
     BYTE format;
@@ -261,6 +289,7 @@ BOOL readFrameHeader(TagStream *tag, BYTE version, FrameHeader *header)
         header->size = bigEndian32(size);
     header->format = flagLength ? bytes[idLength + sizeLength + 1] : 0;
     header->field = fieldOf(bytes, idLength);
+    header->kind = kindOf(bytes, idLength);
     return TRUE;
 }
 
@@ -282,7 +311,83 @@ BOOL openFrame(TagStream *frame, BYTE version, BYTE format)
     return TRUE;
 }
 
-void readFrames(TagStream *tag, BYTE version, BYTE tagFlags, TagTexts *texts)
+// A user text's description, as far as its characters are ASCII (others read as 0x7F, which
+// no gain's name holds); FALSE when the frame ends first.
+BOOL readDescription(TagStream *frame, BYTE encoding, BYTE *description, DWORD *length)
+{
+    const BOOL utf16 = encoding == kUtf16WithByteOrderMark || encoding == kUtf16BigEndian;
+    BOOL bigEndian = encoding == kUtf16BigEndian;
+    BYTE unit[2] = {};
+    *length = 0;
+    for (DWORD read = 0;; ++read) {
+        if (!readBytes(frame, unit, utf16 ? 2 : 1))
+            return FALSE;
+        if (unit[0] == 0 && unit[1] == 0)
+            return TRUE;
+        if (utf16 && read == 0 && encoding == kUtf16WithByteOrderMark &&
+            ((unit[0] == 0xFE && unit[1] == 0xFF) || (unit[0] == 0xFF && unit[1] == 0xFE))) {
+            bigEndian = unit[0] == 0xFE;
+            continue;
+        }
+        const DWORD point = !utf16 ? unit[0] : bigEndian ? (DWORD)unit[0] << 8 | unit[1] : (DWORD)unit[1] << 8 | unit[0];
+        if (*length < kDescriptionRoom)
+            description[(*length)++] = point < 0x80 ? (BYTE)point : 0x7F;
+    }
+}
+
+// Keeps the value of a user text whose description names a gain the texts still want, in
+// *kept. FALSE when the frame ran out before its declared end.
+BOOL keepUserText(TagStream *frame, TagTexts *texts, TagField *kept)
+{
+    BYTE encoding;
+    if (!nextByte(frame, &encoding))
+        return atEnd(frame);
+    if (encoding > kHighestEncoding)
+        return TRUE;
+    BYTE description[kDescriptionRoom];
+    DWORD length;
+    if (!readDescription(frame, encoding, description, &length))
+        return atEnd(frame);
+    const TagField field = replayGainField(description, length);
+    if (field == kFieldCount || !wants(texts, field))
+        return TRUE;
+    DWORD got;
+    if (!readUpTo(frame, textBuffer(texts, field), textRoom(texts, field), &got))
+        return FALSE;
+    *kept = field;
+    keepText(texts, field, (TextEncoding)encoding, got);
+    return TRUE;
+}
+
+BOOL readVolumeAdjustment(TagStream *frame, SecondaryGains *gains)
+{
+    BYTE bytes[kVolumeFrameRoom];
+    DWORD got;
+    if (!readUpTo(frame, bytes, sizeof bytes, &got))
+        return FALSE;
+    offerRva2(bytes, got, gains);
+    return TRUE;
+}
+
+// Reads what the frame gives the texts, and the gains it holds besides them; *kept names the
+// field it filled. FALSE when the frame ran out before its declared end.
+BOOL readFrame(TagStream *frame, BYTE version, const FrameHeader &header, TagTexts *texts, SecondaryGains *gains,
+               TagField *kept)
+{
+    *kept = kFieldCount;
+    const BOOL wanted = header.kind == kTextFrame ? wants(texts, header.field)
+                                                  : header.kind != kOtherFrame && wantsAnyGain(texts);
+    if (!wanted || !openFrame(frame, version, header.format))
+        return TRUE;
+    if (header.kind == kUserTextFrame)
+        return keepUserText(frame, texts, kept);
+    if (header.kind == kVolumeFrame)
+        return readVolumeAdjustment(frame, gains);
+    *kept = header.field;
+    return keepFrameText(frame, texts, header.field);
+}
+
+void readFrames(TagStream *tag, BYTE version, BYTE tagFlags, TagTexts *texts, SecondaryGains *gains)
 {
     FrameHeader header;
     while (!carriesAll(texts) && readFrameHeader(tag, version, &header)) {
@@ -300,16 +405,16 @@ void readFrames(TagStream *tag, BYTE version, BYTE tagFlags, TagTexts *texts)
             tag->at = frame.end;
         }
 
-        const TagField field = header.field;
-        const BOOL kept = field != kFieldCount && wants(texts, field) && openFrame(&frame, version, header.format);
-        if (kept && !keepFrameText(&frame, texts, field)) {
-            dropText(texts, field);
+        TagField kept;
+        if (!readFrame(&frame, version, header, texts, gains, &kept)) {
+            if (kept != kFieldCount)
+                dropText(texts, kept);
             return;
         }
         if (tag->unsynchronised) {
             if (!finishFrame(&frame)) {
-                if (kept)
-                    dropText(texts, field);
+                if (kept != kFieldCount)
+                    dropText(texts, kept);
                 return;
             }
             tag->at = frame.at;
@@ -361,7 +466,10 @@ void readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts)
     tag.afterFF = FALSE;
     if (version >= 3 && (flags & kExtendedHeader) && !skipExtendedHeader(&tag, version))
         return;
-    readFrames(&tag, version, flags, texts);
+    // An RVA2 frame gives what the tag's user texts lack, wherever it lies among them.
+    SecondaryGains gains = {};
+    readFrames(&tag, version, flags, texts, &gains);
+    takeSecondaryGains(texts, &gains);
 }
 
 ULONGLONG afterLeadingId3v2Tags(BoundedFile *file, DWORD *tags)

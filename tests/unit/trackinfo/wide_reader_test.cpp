@@ -30,7 +30,7 @@ TEST_F(TrackInfoTest, TheFileIsOpenedByItsWideNameSharingReading)
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls[0].operation, "GlobalAlloc");
     EXPECT_EQ(calls[0].arguments, (std::vector<uint64_t>{0x42, sizeof(FieldScratch)})) << "moveable, zero-filled";
-    EXPECT_LT(sizeof(FieldScratch), 12u * 1024u) << "a few KiB of scratch";
+    EXPECT_LT(sizeof(FieldScratch), 14u * 1024u) << "a few KiB of scratch";
     const auto &open = calls[2];
     EXPECT_EQ(open.operation, "CreateFileW");
     EXPECT_EQ(open.arguments[0], arg(name.c_str())) << "the host's name, as it is";
@@ -70,7 +70,7 @@ void PrintTo(const RefusedRow &row, std::ostream *out)
 }
 
 const RefusedRow kRefused[] = {
-    {"SizeOneShort", wide::kHostSize - 1, false, true, [] { return titledSong("x"); }},
+    {"SizeOneShort", TRACKINFOW_FIRST_SIZE - 1, false, true, [] { return titledSong("x"); }},
     {"SizeZero", 0, false, true, [] { return titledSong("x"); }},
     {"NullName", wide::kHostSize, true, true, [] { return titledSong("x"); }},
     {"Missing", wide::kHostSize, false, false, [] { return Bytes(); }},
@@ -89,7 +89,7 @@ TEST_P(WideRefusedTest, GivesZeroAndLeavesTheRecordUntouched)
     const std::u16string name = wide::wideName(path);
     EXPECT_EQ(ReadTrackInfoW(row.nullName ? nullptr : reinterpret_cast<const WCHAR *>(name.c_str()), &record), 0);
     EXPECT_EQ(wide::recordBytes(record), wide::recordBytes(wide::patternedRecord(row.size)));
-    if (row.size < wide::kHostSize || row.nullName) {
+    if (row.size < TRACKINFOW_FIRST_SIZE || row.nullName) {
         EXPECT_TRUE(platformOperations().empty()) << "refused before any platform call";
     }
 }

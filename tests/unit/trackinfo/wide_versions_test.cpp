@@ -1,0 +1,211 @@
+// The wide record's second version: composer, compilation and ReplayGain from each tag that
+// holds them, each from the first tag in the format's order that has it; and the size as the
+// version, so that a host built with the first version's header gets exactly its bytes.
+#include "wide_rows.h"
+
+using namespace tags;
+
+namespace {
+
+const DWORD kTrackGainBit = TRACKINFOW_TRACK_GAIN, kTrackPeakBit = TRACKINFOW_TRACK_PEAK,
+            kAlbumGainBit = TRACKINFOW_ALBUM_GAIN, kAlbumPeakBit = TRACKINFOW_ALBUM_PEAK;
+
+// A user text frame (TXXX, or TXX in 2.2): its description, then its value.
+Bytes userText(int version, Encoding encoding, const Bytes &description, const Bytes &value)
+{
+    return frame(version, version == 2 ? "TXX" : "TXXX", join({{(BYTE)encoding}, description, value}));
+}
+
+Bytes latin1Text(int version, const std::string &description, const std::string &value)
+{
+    return userText(version, kLatin1, join({bytes(description), {0}}), bytes(value));
+}
+
+// An RVA2 frame of one master volume channel with a 16-bit peak.
+Bytes rva2(const std::string &identification, short adjustment, uint16_t peak)
+{
+    return frame(4, "RVA2", join({bytes(identification), {0, 1, (BYTE)((uint16_t)adjustment >> 8), (BYTE)adjustment, 16},
+                                  {(BYTE)(peak >> 8), (BYTE)peak}}));
+}
+
+Bytes freeform(const std::string &space, const std::string &name, const std::string &value)
+{
+    return box("----", join({box("mean", join({Bytes(4, 0), bytes(space)})), box("name", join({Bytes(4, 0), bytes(name)})),
+                             dataBox(kMp4Utf8, bytes(value))}));
+}
+
+std::u16string composerOf(const TrackInfoW &record)
+{
+    size_t length = 0;
+    while (length < 256 && record.composer[length])
+        ++length;
+    return std::u16string(reinterpret_cast<const char16_t *>(record.composer), length);
+}
+
+struct GrownRow {
+    const char *name;
+    Bytes (*make)();
+    std::u16string composer;
+    DWORD compilation;
+    DWORD gains;
+    float values[4];
+};
+
+void PrintTo(const GrownRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+const GrownRow kGrown[] = {
+    {"Id3v24UserTextsBeforeRva2",
+     [] {
+         return join({id3v2(4, join({textFrame(4, "TCOM", "Arvo"), textFrame(4, "TCMP", "1"),
+                                     rva2("track", -1024, 0x2000), rva2("album", 512, 0x6000),
+                                     latin1Text(4, "replaygain_track_gain", "-6.48 dB"),
+                                     latin1Text(4, "REPLAYGAIN_ALBUM_PEAK", "n/a")})),
+                      audio()});
+     },
+     u"Arvo", 1, kTrackGainBit | kTrackPeakBit | kAlbumGainBit | kAlbumPeakBit, {-6.48f, 0.25f, 1.0f, 0.75f}},
+    {"Id3v23Utf16Description",
+     [] {
+         return join({id3v2(3, userText(3, kUtf16, join({utf16le(u"REPLAYGAIN_TRACK_PEAK", true), {0, 0}}),
+                                         utf16le(u"0.5", true))),
+                      audio()});
+     },
+     u"", 0, kTrackPeakBit, {0, 0.5f, 0, 0}},
+    {"Id3v22Names",
+     [] {
+         return join({id3v2(2, join({frame(2, "TCM", textBody(kLatin1, bytes("Satie"))),
+                                     frame(2, "TCP", textBody(kLatin1, bytes("1"))),
+                                     latin1Text(2, "REPLAYGAIN_ALBUM_GAIN", "+1.5 dB")})),
+                      audio()});
+     },
+     u"Satie", 1, kAlbumGainBit, {0, 0, 1.5f, 0}},
+    {"CompilationOtherThanOne",
+     [] { return join({id3v2(3, textFrame(3, "TCMP", "2")), audio()}); }, u"", 0, 0, {0, 0, 0, 0}},
+    {"FlacComment",
+     [] {
+         return flac({flacBlock(kVorbisComment,
+                                vorbisComment({"composer=Bach", "COMPILATION=1", "REPLAYGAIN_TRACK_GAIN=-8.25 dB",
+                                               "REPLAYGAIN_TRACK_PEAK=1.000000", "REPLAYGAIN_ALBUM_GAIN=-7.50 dB",
+                                               "REPLAYGAIN_ALBUM_PEAK=1.2", "R128_TRACK_GAIN=0"}),
+                                true)});
+     },
+     u"Bach", 1, kTrackGainBit | kTrackPeakBit | kAlbumGainBit | kAlbumPeakBit, {-8.25f, 1.0f, -7.5f, 1.2f}},
+    {"OpusR128WhereReplayGainLacks",
+     [] {
+         return oggStream(4, {opusHead(), opusTags(vorbisComment({"R128_TRACK_GAIN=-2816", "R128_ALBUM_GAIN=256",
+                                                                  "REPLAYGAIN_ALBUM_GAIN=-3.00 dB",
+                                                                  "REPLAYGAIN_TRACK_GAIN=none"}))});
+     },
+     u"", 0, kTrackGainBit | kAlbumGainBit, {-6.0f, 0, -3.0f, 0}},
+    {"Ape",
+     [] {
+         return join({audio(), apeTag(join({apeItem("Composer", "Glass"), apeItem("compilation", "1"),
+                                            apeItem("REPLAYGAIN_TRACK_GAIN", "-7.1 dB"),
+                                            apeItem("REPLAYGAIN_ALBUM_GAIN", "loud")}),
+                                      4)});
+     },
+     u"Glass", 1, kTrackGainBit, {-7.1f, 0, 0, 0}},
+    {"Mp4",
+     [] {
+         return mp4(join({textItem("\xA9wrt", "Reich"), box("cpil", dataBox(21, {1})),
+                          freeform("com.apple.iTunes", "replaygain_track_gain", "-4.20 dB"),
+                          freeform("org.example", "replaygain_album_gain", "-1.0 dB"),
+                          freeform("com.apple.iTunes", "REPLAYGAIN_ALBUM_PEAK", "0.5")}));
+     },
+     u"Reich", 1, kTrackGainBit | kAlbumPeakBit, {-4.2f, 0, 0, 0.5f}},
+    {"EachFieldFromTheFirstTagThatHasIt",
+     [] {
+         return join({id3v2(4, join({textFrame(4, "TCOM", "First"), latin1Text(4, "REPLAYGAIN_ALBUM_PEAK", "0.8")})),
+                      audio(),
+                      apeTag(join({apeItem("Composer", "Second"), apeItem("Compilation", "1"),
+                                   apeItem("REPLAYGAIN_TRACK_GAIN", "-7.1 dB"), apeItem("REPLAYGAIN_ALBUM_PEAK", "0.3")}),
+                             4)});
+     },
+     u"First", 1, kTrackGainBit | kAlbumPeakBit, {-7.1f, 0, 0, 0.8f}},
+};
+
+class GrownFieldsTest : public TrackInfoTest, public ::testing::WithParamInterface<GrownRow> {};
+
+TEST_P(GrownFieldsTest, FillsComposerCompilationAndGains)
+{
+    const GrownRow &row = GetParam();
+    std::string path = writeFile("grown", row.make());
+    TrackInfoW record = wide::patternedRecord();
+    ASSERT_EQ(wide::readWide(path, &record), 1);
+    EXPECT_EQ(wide::utf8(composerOf(record)), wide::utf8(row.composer));
+    EXPECT_EQ(Bytes((const BYTE *)(record.composer + row.composer.size()), (const BYTE *)(record.composer + 256)),
+              Bytes((256 - row.composer.size()) * 2, 0))
+        << "zeros to the field's end";
+    EXPECT_EQ(record.compilation, row.compilation);
+    EXPECT_EQ(record.gains, row.gains);
+    const float got[] = {record.trackGain, record.trackPeak, record.albumGain, record.albumPeak};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(got[i], row.values[i]) << "value " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, GrownFieldsTest, ::testing::ValuesIn(kGrown), rowName<GrownRow>);
+
+// Sizes ------------------------------------------------------------------------------------------
+
+Bytes everyField()
+{
+    return join({id3v2(4, join({textFrame(4, "TIT2", "Title"), textFrame(4, "TCOM", "Composer"),
+                                textFrame(4, "TCMP", "1"), latin1Text(4, "REPLAYGAIN_TRACK_GAIN", "-1 dB")})),
+                 audio()});
+}
+
+// The record in memory of `room` bytes, a guard after it, all patterned before the call.
+Bytes readInto(const std::string &path, DWORD size, size_t room, int *result)
+{
+    const size_t kGuard = 64;
+    Bytes memory(room + kGuard, kUntouched);
+    TrackInfoW *record = reinterpret_cast<TrackInfoW *>(memory.data());
+    record->size = size;
+    *result = wide::readWide(path, record);
+    return memory;
+}
+
+TEST_F(TrackInfoTest, TheFirstVersionsSizesGetExactlyItsBytes)
+{
+    std::string path = writeFile("every.mp3", everyField());
+    int result;
+    const Bytes whole = readInto(path, sizeof(TrackInfoW), sizeof(TrackInfoW), &result);
+    ASSERT_EQ(result, 1);
+    const TrackInfoW *grown = reinterpret_cast<const TrackInfoW *>(whole.data());
+    ASSERT_EQ(wide::utf8(composerOf(*grown)), "Composer");
+    ASSERT_EQ(grown->gains, kTrackGainBit);
+    EXPECT_EQ(Bytes(whole.begin() + sizeof(TrackInfoW), whole.end()), Bytes(whole.size() - sizeof(TrackInfoW), kUntouched))
+        << "nothing past the record";
+
+    const DWORD firstSizes[] = {TRACKINFOW_FIRST_SIZE, TRACKINFOW_FIRST_SIZE + 1,
+                                (TRACKINFOW_FIRST_SIZE + sizeof(TrackInfoW)) / 2, sizeof(TrackInfoW) - 1};
+    for (DWORD size : firstSizes) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        const Bytes first = readInto(path, size, TRACKINFOW_FIRST_SIZE, &result);
+        ASSERT_EQ(result, 1);
+        EXPECT_EQ(Bytes(first.begin() + sizeof(DWORD), first.begin() + TRACKINFOW_FIRST_SIZE),
+                  Bytes(whole.begin() + sizeof(DWORD), whole.begin() + TRACKINFOW_FIRST_SIZE))
+            << "the first version's fields as in the whole record";
+        EXPECT_EQ(Bytes(first.begin() + TRACKINFOW_FIRST_SIZE, first.end()),
+                  Bytes(first.size() - TRACKINFOW_FIRST_SIZE, kUntouched))
+            << "nothing past them";
+        EXPECT_EQ(reinterpret_cast<const TrackInfoW *>(first.data())->size, size) << "never written";
+    }
+}
+
+TEST_F(TrackInfoTest, AFileWithTheNewFieldsAloneIsNoTagForTheFirstVersion)
+{
+    std::string path = writeFile("composer-only.mp3", join({id3v2(3, textFrame(3, "TCOM", "Composer")), audio()}));
+    int result;
+    readInto(path, sizeof(TrackInfoW), sizeof(TrackInfoW), &result);
+    EXPECT_EQ(result, 1);
+    const Bytes first = readInto(path, TRACKINFOW_FIRST_SIZE, TRACKINFOW_FIRST_SIZE, &result);
+    EXPECT_EQ(result, 0) << "as before the record grew";
+    Bytes untouched(first.size(), kUntouched);
+    memcpy(untouched.data(), &first[0], sizeof(DWORD));
+    EXPECT_EQ(first, untouched);
+}
+
+} // namespace

@@ -28,11 +28,14 @@ BOOL claimsOptimFrog(const BYTE *magic)
 
 BOOL readOptimFrogProperties(BoundedFile *file, ULONGLONG start, AudioProperties *properties)
 {
-    const BYTE *header = bytesAt(file, start, kHeaderSize);
-    if (!header || !claimsOptimFrog(header))
+    const BYTE *mark = bytesAt(file, start, kMarkSize);
+    if (!mark || !claimsOptimFrog(mark))
         return FALSE;
     properties->container = kOptimFrogStream;
     properties->codec = kOptimFrog;
+    const BYTE *header = bytesAt(file, start, kHeaderSize);
+    if (!header)
+        return FALSE;
     const DWORD dataSize = littleEndian32(header + kDataSizeAt);
     if ((dataSize != kPlainDataSize && dataSize < kLeastVersionedDataSize) || !inFile(file, start + kDataAt, dataSize))
         return FALSE;

@@ -2,6 +2,7 @@
 // gives the codec that format names and the rate its reader finds. MP3 in MP4 is named as
 // MPEG audio names it.
 #include "audio_builders.h"
+#include "lossy_and_rare_builders.h"
 #include "wide_rows.h"
 
 using namespace audio;
@@ -53,6 +54,11 @@ const MisnamedRow kMisnamed[] = {
     {"DstNamedDsf", "song.dsf", [] { return dsdiff(join({dffProperties(2822400, 2, "DST "), dstSound(75, 75, 100)})); },
      "DST", 2822400},
     {"DsfNamedFlac", "song.flac", [] { return dsf(dsfFormat(2, 5644800, 5644800), 4096); }, "DSD", 5644800},
+    {"MusepackNamedMp3", "song.mp3", [] { return mpck(join({sv8StreamHeader(48000, 0, 1, 2), sv8Audio(100)})); },
+     "Musepack", 48000},
+    {"OldMusepackNamedWav", "song.wav", [] { return join({oldMusepack(6, 100), Bytes(1000, 0x5A)}); }, "Musepack", 44100},
+    {"TakNamedMpc", "song.mpc", [] { return tak(join({takStreamInfo(96000, 96000, 2), takEnd()}), 100); }, "TAK", 96000},
+    {"OptimFrogNamedTak", "song.tak", [] { return optimFrog(64000, 2, 32000, 100); }, "OptimFROG", 32000},
 };
 
 class MisnamedTest : public TrackInfoTest, public ::testing::WithParamInterface<MisnamedRow> {};

@@ -192,9 +192,11 @@ BOOL readSv8Properties(BoundedFile *file, ULONGLONG start, AudioProperties *prop
     for (ULONGLONG at = start + kMarkSize; readPacket(file, at, &packet) && !isPacket(packet, "AP") &&
                                            !isPacket(packet, "SE");
          at = packet.payloadAt + packet.payloadSize) {
-        if (!haveHeader && isPacket(packet, "SH") && !readStreamHeader(file, start, packet, properties))
-            return FALSE;
-        haveHeader = haveHeader || isPacket(packet, "SH");
+        if (isPacket(packet, "SH") && !haveHeader) {
+            if (!readStreamHeader(file, start, packet, properties))
+                return FALSE;
+            haveHeader = TRUE;
+        }
     }
     return haveHeader;
 }

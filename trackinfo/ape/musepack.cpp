@@ -72,7 +72,8 @@ BOOL claimsOldMusepack(const BYTE *magic)
 void setFrameLength(BoundedFile *file, ULONGLONG start, ULONGLONG frames, DWORD rate, AudioProperties *properties)
 {
     const ULONGLONG samples = frames * kFrameSamples;
-    setLengthAndBitrate(file, start, samples > kDecoderDelay ? (double)(samples - kDecoderDelay) / rate : 0, properties);
+    const double seconds = samples > kDecoderDelay ? (double)(samples - kDecoderDelay) / rate : 0;
+    setLengthAndBitrate(file, start, seconds, properties);
 }
 
 BOOL readOldProperties(BoundedFile *file, ULONGLONG start, AudioProperties *properties)
@@ -208,7 +209,9 @@ BOOL readMusepackProperties(BoundedFile *file, ULONGLONG start, AudioProperties 
         return FALSE;
     properties->container = kMusepackStream;
     properties->codec = kMusepack;
-    return memcmp(mark, "MPCK", 4) == 0 ? readSv8Properties(file, start, properties) : readSv7Properties(file, start, properties);
+    if (memcmp(mark, "MPCK", 4) == 0)
+        return readSv8Properties(file, start, properties);
+    return readSv7Properties(file, start, properties);
 }
 
 const CodecName kCodecs[] = {{kMusepack, "Musepack"}, {kNoCodec, NULL}};

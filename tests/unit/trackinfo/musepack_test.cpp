@@ -130,7 +130,8 @@ const AudioRow kNotMusepackRows[] = {
      44100, 2},
     {"Sv6WithAStatedBitrate", [] { return join({oldMusepack(6, 1000, 128), mpegFrames(kMpeg1Layer3Stereo, 417, 10)}); },
      TRUE, kMpegAudio, kMp3, 261, 128, 44100, 2},
-    {"Sv6WithIntensityStereo", [] { return join({oldMusepack(6, 1000, 0, 1), mpegFrames(kMpeg1Layer3Stereo, 417, 10)}); },
+    {"Sv6WithIntensityStereo",
+     [] { return join({oldMusepack(6, 1000, 0, 1), mpegFrames(kMpeg1Layer3Stereo, 417, 10)}); },
      TRUE, kMpegAudio, kMp3, 261, 128, 44100, 2},
     {"Sv6OfBlockSize2", [] { return join({oldMusepack(6, 1000, 0, 0, 2), mpegFrames(kMpeg1Layer3Stereo, 417, 10)}); },
      TRUE, kMpegAudio, kMp3, 261, 128, 44100, 2},
@@ -218,7 +219,8 @@ const wide::Row kWide[] = {
     {"ApeThenLeadingId3v2ThenId3v1",
      [] {
          return join({id3v2Of({{"TIT2", "id3 title"}, {"TALB", "id3 album"}}), sv7File(10),
-                      apeOf({{"Title", "ape title"}, {"Track", "3/12"}}), makeTag("v1", "v1 artist", "v1 album", "", "", 255)});
+                      apeOf({{"Title", "ape title"}, {"Track", "3/12"}}),
+                      makeTag("v1", "v1 artist", "v1 album", "", "", 255)});
      },
      1, {u"ape title", u"v1 artist", u"id3 album", u"", u"", u"", 0, 3, 12, 0, 0}},
     {"Sv6ApeTag", [] { return join({oldFile(6, 10), apeOf({{"Artist", "sv6 artist"}})}); }, 1,

@@ -36,8 +36,8 @@ const AudioRow kOptimFrogRows[] = {
      },
      TRUE, kOptimFrogStream, kOptimFrog, 10000, 80, 44100, 2},
     // Damaged headers: the format is known, its figures are not.
-    {"HeaderOf13Bytes", [] { return optimFrog(882000, 2, 44100, kPayload, 13); }, FALSE, kOptimFrogStream, kOptimFrog, 0,
-     0, 0, 0},
+    {"HeaderOf13Bytes", [] { return optimFrog(882000, 2, 44100, kPayload, 13); }, FALSE, kOptimFrogStream, kOptimFrog,
+     0, 0, 0, 0},
     {"RateZero", [] { return optimFrog(882000, 2, 0, kPayload); }, FALSE, kOptimFrogStream, kOptimFrog, 0, 0, 0, 0},
     {"HeaderPastTheFile", [] { return withOptimFrogDataSize(optimFrog(882000, 2, 44100, 100), 1000); }, FALSE,
      kOptimFrogStream, kOptimFrog, 0, 0, 0, 0},

@@ -58,8 +58,8 @@ AUDIO_ROWS(Tak, kTakRows);
 const wide::Row kWide[] = {
     {"ApeBeforeTheLeadingId3v2",
      [] {
-         return join({tags::id3v2(3, join({tags::textFrame(3, "TIT2", "id3"), tags::textFrame(3, "TPE1", "id3 artist")})),
-                      stereoTenSeconds(), tags::apeTag(tags::apeItem("Title", "ape"), 1)});
+         const Bytes frames = join({tags::textFrame(3, "TIT2", "id3"), tags::textFrame(3, "TPE1", "id3 artist")});
+         return join({tags::id3v2(3, frames), stereoTenSeconds(), tags::apeTag(tags::apeItem("Title", "ape"), 1)});
      },
      1, {u"ape", u"id3 artist", u"", u"", u"", u"", 0, 0, 0, 0, 0}},
 };

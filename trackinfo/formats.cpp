@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include "ape/lossy_and_rare.h"
 #include "dsd/dsd.h"
 #include "flac/flac.h"
 #include "matroska/matroska.h"
@@ -19,8 +20,15 @@ namespace {
 // modules that mark their first bytes come before it.
 const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat,
                                   &kAiffFormat, &kDsfFormat, &kDsdiffFormat, &kMatroskaFormat, &kXmFormat,
-                                  &kItFormat,   &kS3mFormat, &kModFormat,    &kMpegFormat};
+                                  &kItFormat,   &kS3mFormat, &kModFormat,
+                                  &kMusepackFormat, &kTakFormat, &kOptimFrogFormat,
+                                  &kMpegFormat};
 const DWORD kFormatCount = sizeof kFormats / sizeof kFormats[0];
+
+// Formats that bear no mark, told by a header whose fields are just so: tried on the whole
+// magic only where no format with a mark claims it, so that none of theirs is taken, and
+// before MPEG audio's catch-all.
+const Format *const kUnmarkedFormats[] = {&kOldMusepackFormat};
 
 } // namespace
 
@@ -55,6 +63,14 @@ const Format *claimant(const BYTE *magic)
     return fallbackFormat();
 }
 
+const Format *unmarkedClaimant(const BYTE *magic)
+{
+    for (const Format *format : kUnmarkedFormats)
+        if (format->claims(magic))
+            return format;
+    return fallbackFormat();
+}
+
 } // namespace
 
 const Format *recogniseFormat(BoundedFile *file, ULONGLONG *streamAt, BOOL *stacked)
@@ -72,8 +88,11 @@ const Format *recogniseFormat(BoundedFile *file, ULONGLONG *streamAt, BOOL *stac
     // No module's title opens with an MPEG frame sync, so an MP3 costs no read past the quick
     // bytes, also where its tag ends too close to the end of the window for the rest.
     const BOOL frameSync = magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0;
-    if (format == fallbackFormat() && !frameSync && readMagic(file, *streamAt, kMagicBytes, magic))
+    if (format == fallbackFormat() && !frameSync && readMagic(file, *streamAt, kMagicBytes, magic)) {
         format = claimant(magic);
+        if (format == fallbackFormat())
+            format = unmarkedClaimant(magic);
+    }
     return format;
 }
 

@@ -202,7 +202,7 @@ void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uin
 
 
 const char *const kCodecs[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", "MOD", "S3M", "XM", "IT", "DSD", "DST",
-                               "Speex"};
+                               "Speex", "Musepack", "TAK", "OptimFROG"};
 
 void checkReleased(const char *exportName, size_t size)
 {

@@ -2,6 +2,7 @@
 // gives the codec that format names and the rate its reader finds. MP3 in MP4 is named as
 // MPEG audio names it.
 #include "audio_builders.h"
+#include "lossy_and_rare_builders.h"
 #include "wide_rows.h"
 
 using namespace audio;
@@ -60,6 +61,11 @@ const MisnamedRow kMisnamed[] = {
      [] { return join({oggPage(5, tags::kFirst, 0, oggFlacHeader(1, streamInfo(48000, 2, 480000))),
                        oggPage(5, 4, 480000, Bytes(300, 9))}); },
      "FLAC", 48000},
+    {"MusepackNamedMp3", "song.mp3", [] { return mpck(join({sv8StreamHeader(48000, 0, 1, 2), sv8Audio(100)})); },
+     "Musepack", 48000},
+    {"OldMusepackNamedWav", "song.wav", [] { return join({oldMusepack(6, 100), Bytes(1000, 0x5A)}); }, "Musepack", 44100},
+    {"TakNamedMpc", "song.mpc", [] { return tak(join({takStreamInfo(96000, 96000, 2), takEnd()}), 100); }, "TAK", 96000},
+    {"OptimFrogNamedTak", "song.tak", [] { return optimFrog(64000, 2, 32000, 100); }, "OptimFROG", 32000},
 };
 
 class MisnamedTest : public TrackInfoTest, public ::testing::WithParamInterface<MisnamedRow> {};

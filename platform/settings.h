@@ -16,3 +16,15 @@ struct IntegerSetting {
 // number from lowest to highest. Any other text is ignored, so nothing read can name a file
 // or a library.
 int readIntegerSetting(const IntegerSetting &setting, int fallback);
+
+// A text setting: a name, never a number.
+struct TextSetting {
+    const char *fileName;
+    const char *section;
+    const char *key;
+    const char *variable;
+};
+
+// The file's text, then the environment's over it, into `text`; an empty text where neither
+// holds one that fits `size` whole.
+void readTextSetting(const TextSetting &setting, char *text, DWORD size);

@@ -221,27 +221,33 @@ INSTANTIATE_TEST_SUITE_P(Folders, ScreenshotFolderTest, ::testing::ValuesIn(kFol
 
 struct FailureRow {
     const char *name;
+    bool fullScreen;
     void (*arrange)();
 };
 
 const FailureRow kFailures[] = {
-    {"the folder takes no new folder", [] { fileWritesScript().refusingFolders.insert("C:\\games\\host"); }},
-    {"the folder takes no new file",
+    {"the folder takes no new folder", false, [] { fileWritesScript().refusingFolders.insert("C:\\games\\host"); }},
+    {"the folder takes no new file", false,
      [] {
          fileWritesScript().folders.insert("C:\\games\\host\\Screenshots");
          fileWritesScript().refusingFolders.insert("C:\\games\\host\\Screenshots");
      }},
-    {"the file cannot be made", [] { doubles::failOperation("CreateFileA"); }},
-    {"the disk fills in the middle", [] { fileWritesScript().spaceLeft = 40; }},
-    {"a write fails", [] { doubles::failOperationCall("WriteFile", 2); }},
-    {"the executable's path is unknown", [] { doubles::settingsScript().executablePath.clear(); }},
-    {"memory runs out", [] { doubles::failOperationCall("VirtualAlloc", 0); }},
+    {"the file cannot be made", false, [] { doubles::failOperation("CreateFileA"); }},
+    {"the disk fills in the middle", false, [] { fileWritesScript().spaceLeft = 40; }},
+    {"a write fails", false, [] { doubles::failOperationCall("WriteFile", 2); }},
+    {"the executable's path is unknown", false, [] { doubles::settingsScript().executablePath.clear(); }},
+    {"memory runs out", false, [] { doubles::failOperationCall("VirtualAlloc", 0); }},
+    {"full screen, the surface will not lock", true, [] { doubles::failOperation("IDirectDrawSurface::Lock"); }},
+    {"full screen, the file cannot be made", true, [] { doubles::failOperation("CreateFileA"); }},
+    {"full screen, a write fails", true, [] { doubles::failOperationCall("WriteFile", 1); }},
 };
 
 class ScreenshotFailureTest : public ScreenshotTest, public ::testing::WithParamInterface<FailureRow> {};
 
 TEST_P(ScreenshotFailureTest, NoFileNoBoxAndTheHostGoesOn)
 {
+    if (GetParam().fullScreen)
+        fullScreen();
     open(32);
     draw(32, kDepths[4].pixels);
     GetParam().arrange();

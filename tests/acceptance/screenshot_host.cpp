@@ -1,5 +1,4 @@
-// Print Screen under Wine: the X server releases the key (as a Print Screen key often sends its
-// release alone), and Pixwell writes the frame last presented as a new PNG file, in a window,
+// Print Screen under Wine: the X server presses and releases the key, and Pixwell writes the frame last presented as a new PNG file, in a window,
 // borderless and full screen. Each case goes into a folder of its own under screenshots\ beside
 // this program, which the library makes when first needed, with the frame the host drew beside
 // it: an 8-bit frame's palette and indices, the others' red, green and blue, 5- and 6-bit
@@ -15,8 +14,10 @@
 
 namespace {
 
-// Print Screen's key code in the X server's keymap.
-const char kPrintScreenRelease[] = "xdotool keyup 107";
+// Print Screen's key code in the X server's keymap. A release alone (as some keyboards send for
+// Print Screen) never reaches the window here: the X server drops the release of a key that is
+// not down, so the key is pressed too; the unit tests take the release alone.
+const char kPrintScreen[] = "xdotool key 107";
 const DWORD kFileWaitMs = 5000;
 
 struct Case {
@@ -52,7 +53,7 @@ HWND createWindow()
     windowClass.lpszClassName = "ScreenshotHost";
     windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
     RegisterClassA(&windowClass);
-    HWND window = CreateWindowExA(0, "ScreenshotHost", "screenshot host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+    HWND window = CreateWindowExA(WS_EX_TOPMOST, "ScreenshotHost", "screenshot host", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
                                   NULL, NULL, windowClass.hInstance, NULL);
     SetForegroundWindow(window);
     SetFocus(window);
@@ -146,7 +147,7 @@ void shoot(HWND window, const char *screenshots, const Case &shot)
     const std::vector<BYTE> expected = drawPattern(shot);
     DDUnlockSurface();
     host::pumpMessages();
-    host::check(host::rigRequest(kPrintScreenRelease), shot.folder, "the rig sent Print Screen");
+    host::check(host::rigRequest(kPrintScreen), shot.folder, "the rig sent Print Screen");
     DWORD waited = 0;
     for (; pngFilesIn(folder) == 0 && waited < kFileWaitMs; waited += 20) {
         host::pumpMessages();

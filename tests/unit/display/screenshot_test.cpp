@@ -172,6 +172,16 @@ TEST_F(ScreenshotTest, TheFrameLastPresentedNotTheOneBeingDrawn)
     expectPicture(shot(), presented);
 }
 
+// Print Screen often sends its release alone.
+TEST_F(ScreenshotTest, TheReleaseAloneTakesOne)
+{
+    open(8);
+    draw(8, kDepths[0].pixels);
+    doubles::deliverMessage(window, WM_KEYUP, VK_SNAPSHOT, (LPARAM)0xC0000001);
+    expectPicture(shot(), kDepths[0]);
+    EXPECT_FALSE(hostSaw(VK_SNAPSHOT));
+}
+
 TEST_F(ScreenshotTest, EveryPressANewFileNoneOverwritten)
 {
     open(8);

@@ -159,6 +159,49 @@ void shoot(HWND window, const char *screenshots, const Case &shot)
     DDClose();
 }
 
+// How long the host's thread is held by the key's release: the frame encoded and written, here
+// a 640x480 frame of the pattern, full screen and in a window (printed, not checked).
+const char kTimingFolder[] = "timing";
+
+void timeOneShot(HWND window, const char *windowed, int depth)
+{
+    SetEnvironmentVariableA("PIXWELL_WINDOWED", windowed);
+    SetEnvironmentVariableA("PIXWELL_SCALE", "1");
+    SetEnvironmentVariableA("PIXWELL_SCREENSHOTS", "screenshots\\timing");
+    if (DDInit(window) || DDSetGraphicsMode(640, 480, depth) || DDLockSurface()) {
+        host::check(false, "timing", "no display");
+        DDClose();
+        return;
+    }
+    drawPattern(Case{kTimingFolder, "0", 640, 480, depth});
+    DDUnlockSurface();
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    SendMessageA(window, WM_KEYUP, VK_SNAPSHOT, (LPARAM)0xC0000001);
+    QueryPerformanceCounter(&end);
+    printf("640x480 at %d bits, %s: the key's release held the host %.1f ms\n", depth,
+           windowed[0] == '0' ? "full screen" : "in a window",
+           1000.0 * (double)(end.QuadPart - start.QuadPart) / (double)frequency.QuadPart);
+    DDClose();
+}
+
+void emptyFolder(const char *screenshots, const char *name)
+{
+    char path[MAX_PATH];
+    snprintf(path, sizeof path, "%s\\%s\\*", screenshots, name);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found)) {
+        snprintf(path, sizeof path, "%s\\%s\\%s", screenshots, name, found.cFileName);
+        DeleteFileA(path);
+    }
+    if (search != INVALID_HANDLE_VALUE)
+        FindClose(search);
+    snprintf(path, sizeof path, "%s\\%s", screenshots, name);
+    RemoveDirectoryA(path);
+}
+
 // The folder beside this program, emptied of an earlier run's files.
 void prepareFolder(char *screenshots, DWORD size)
 {
@@ -166,20 +209,9 @@ void prepareFolder(char *screenshots, DWORD size)
     *strrchr(screenshots, '\\') = '\0';
     strncat(screenshots, "\\screenshots", size - strlen(screenshots) - 1);
     CreateDirectoryA(screenshots, NULL);
-    for (const Case &shot : kCases) {
-        char path[MAX_PATH];
-        snprintf(path, sizeof path, "%s\\%s\\*", screenshots, shot.folder);
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA(path, &found);
-        for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found)) {
-            snprintf(path, sizeof path, "%s\\%s\\%s", screenshots, shot.folder, found.cFileName);
-            DeleteFileA(path);
-        }
-        if (search != INVALID_HANDLE_VALUE)
-            FindClose(search);
-        snprintf(path, sizeof path, "%s\\%s", screenshots, shot.folder);
-        RemoveDirectoryA(path);
-    }
+    for (const Case &shot : kCases)
+        emptyFolder(screenshots, shot.folder);
+    emptyFolder(screenshots, kTimingFolder);
 }
 
 } // namespace
@@ -191,6 +223,10 @@ int main()
     HWND window = createWindow();
     for (const Case &shot : kCases)
         shoot(window, screenshots, shot);
+    for (const char *windowed : {"0", "1"}) {
+        timeOneShot(window, windowed, 32);
+        timeOneShot(window, windowed, 8);
+    }
     DestroyWindow(window);
     return host::summary();
 }

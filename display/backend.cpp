@@ -1,5 +1,6 @@
 #include "backend.h"
 
+#include "screenshot.h"
 #include "windowed/windowed_settings.h"
 
 #include "platform/settings.h"
@@ -16,6 +17,7 @@ const IntegerSetting kWindowed = {"Pixwell.ini", "display", "windowed", "PIXWELL
 
 const DisplayBackend *backendFromSettings()
 {
+    readScreenshotSettings();
     const int windowed = readIntegerSetting(kWindowed, kFullScreen);
     if (windowed == kFullScreen)
         return &exclusiveBackend;

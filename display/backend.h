@@ -29,6 +29,8 @@ struct DisplayBackend {
     // With the DirectDraw object held; the index as the host gave it.
     void (*setColor)(int index, const PALETTEENTRY *entry);
     void (*getColor)(int index, PALETTEENTRY *entry);
+    // With a surface held: the frame last presented, with its colours, to writeScreenshot.
+    void (*saveScreenshot)(void);
     // At DDClose and at DDInit over an open display: everything but the DirectDraw object
     // itself, and anything changed on the window. Clears surfaceHeld and the lock.
     void (*release)(void);

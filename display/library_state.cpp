@@ -3,6 +3,7 @@
 #include "display_state.h"
 #include "exclusive/exclusive_state.h"
 #include "retrace.h"
+#include "screenshot.h"
 #include "windowed/windowed_state.h"
 
 void resetDisplayLibrary()
@@ -11,4 +12,5 @@ void resetDisplayLibrary()
     exclusiveState = ExclusiveState();
     windowedState = WindowedState();
     retraceState = RetraceState();
+    screenshotSettings = ScreenshotSettings();
 }

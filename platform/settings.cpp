@@ -118,3 +118,17 @@ bool writeFileSetting(const IntegerSetting &setting, int value)
     formatSetting(value, text);
     return WritePrivateProfileStringA(setting.section, setting.key, text, path) != FALSE;
 }
+
+void readTextSetting(const TextSetting &setting, char *text, DWORD size)
+{
+    char path[MAX_PATH];
+    text[0] = '\0';
+    // A text that filled the buffer may have been cut short.
+    if (pathBesideModule(setting.fileName, path, sizeof path) &&
+        GetPrivateProfileStringA(setting.section, setting.key, "", text, size, path) >= size - 1)
+        text[0] = '\0';
+    char variable[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableA(setting.variable, variable, sizeof variable);
+    if (length > 0 && length < size && length < sizeof variable)
+        memcpy(text, variable, length + 1);
+}

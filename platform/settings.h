@@ -23,3 +23,15 @@ bool environmentSets(const IntegerSetting &setting);
 // Writes the value into the file beside the module, leaving the file's other lines as they are;
 // nothing is written where the file holds that value already. False when it could not be written.
 bool writeFileSetting(const IntegerSetting &setting, int value);
+
+// A text setting: a name, never a number.
+struct TextSetting {
+    const char *fileName;
+    const char *section;
+    const char *key;
+    const char *variable;
+};
+
+// The file's text, then the environment's over it, into `text`; an empty text where neither
+// holds one that fits `size` whole.
+void readTextSetting(const TextSetting &setting, char *text, DWORD size);

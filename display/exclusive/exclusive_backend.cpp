@@ -6,12 +6,15 @@
 #include "display/backend.h"
 #include "display/error_box.h"
 #include "display/retrace.h"
+#include "display/screenshot.h"
+#include "screenshot_key.h"
 
 ExclusiveState exclusiveState;
 
 namespace {
 
 const char kCreatePrimaryFailed[] = "Couldn't create primary surface";
+const DWORD kPaletteEntries = 256;
 
 // A surface stays lost while another program owns the display; give up after this
 // many restore-and-lock rounds rather than spinning until it comes back.
@@ -42,6 +45,7 @@ void releasePalette()
 // Surfaces and the palette hang off the DirectDraw object, so they go before it.
 void releaseExclusive()
 {
+    giveScreenshotKeyBack();
     releasePrimary();
     releasePalette();
 }
@@ -84,6 +88,7 @@ int setExclusiveMode(int width, int height, int depth)
     displayState.modeHeight = (DWORD)height;
     displayState.modeDepth = (DWORD)depth;
     displayState.bytesPerPixel = (LONG)(((DWORD)depth + 1u) >> 3);
+    takeScreenshotKeyFrom(displayState.window);
     return 0;
 }
 
@@ -139,6 +144,43 @@ void getPaletteEntry(int index, PALETTEENTRY *entry)
         exclusiveState.palette->GetEntries(0, (DWORD)index, 1, entry);
 }
 
+// A 16-bit mode may be 5-5-5: its green mask tells.
+const DWORD kGreenMask555 = 0x03E0;
+
+// The screen itself, read under a lock of our own unless the host holds one (then as far as
+// the host has drawn). A surface lost to another program gives no screenshot.
+void savePrimaryScreenshot()
+{
+    IDirectDrawSurface *primary = exclusiveState.primary;
+    DDSURFACEDESC desc = displayState.surfaceDesc;
+    const bool lockedHere = !displayState.surfaceLocked;
+    if (lockedHere) {
+        desc = DDSURFACEDESC();
+        desc.dwSize = sizeof desc;
+        if (primary->Lock(NULL, &desc, DDLOCK_WAIT | DDLOCK_READONLY, NULL) != DD_OK)
+            return;
+    }
+    DDPIXELFORMAT format = {};
+    format.dwSize = sizeof format;
+    primary->GetPixelFormat(&format);
+    Frame frame = {};
+    frame.pixels = static_cast<BYTE *>(desc.lpSurface);
+    frame.width = (int)displayState.modeWidth;
+    frame.height = (int)displayState.modeHeight;
+    frame.depth = displayState.modeDepth == 16 && format.dwGBitMask == kGreenMask555 ? 15 : (int)displayState.modeDepth;
+    frame.bytesPerPixel = displayState.bytesPerPixel;
+    frame.pitch = desc.lPitch;
+    PALETTEENTRY entries[kPaletteEntries] = {};
+    if (exclusiveState.palette)
+        exclusiveState.palette->GetEntries(0, 0, kPaletteEntries, entries);
+    ColourTables colours;
+    buildColourTables(frame.depth, entries, &colours);
+    if (frame.pixels)
+        writeScreenshot(frame, colours);
+    if (lockedHere)
+        primary->Unlock(desc.lpSurface);
+}
+
 } // namespace
 
 const DisplayBackend exclusiveBackend = {
@@ -152,5 +194,6 @@ const DisplayBackend exclusiveBackend = {
     setPrimaryPalette,
     setPaletteEntry,
     getPaletteEntry,
+    savePrimaryScreenshot,
     releaseExclusive,
 };

@@ -9,6 +9,9 @@ struct ExclusiveState {
     IDirectDrawPalette *palette;
     // Set while the palette is the one attached to the current primary surface.
     BOOL paletteAttached;
+    // The window's own procedure while ours takes the screenshot key from it.
+    HWND subclassedWindow;
+    WNDPROC originalProcedure;
 };
 
 extern ExclusiveState exclusiveState;

@@ -193,9 +193,9 @@ void presentFrame(Presentation *presentation, const Frame &frame, const ColourTa
     if (!hasPicture(*presentation) || !frame.pixels)
         return;
     memcpy(picture.shown.pixels, frame.pixels, (size_t)frame.pitch * (size_t)frame.height);
-    if (!picture.fromFrame)
-        picture.shownColours = colours;
-    else if (frame.depth == 8)
+    // A screenshot reads the colours too, however the picture is drawn.
+    picture.shownColours = colours;
+    if (picture.fromFrame && frame.depth == 8)
         memcpy(picture.frameInfo.colours, colours.low, sizeof colours.low);
     // The bars stay black on their own; they are painted again only when the window asks.
     if (picture.barsShown) {

@@ -24,8 +24,8 @@ struct Picture {
     int wholeScale;        // 0 for a fractional scale, drawn through the resampler
     BOOL fromFrame;        // drawn straight from the frame's pixels, with no bitmap of its own
     FrameBitmapInfo frameInfo;
-    // The frame and colours last presented, for drawing the picture again: by the time the
-    // window asks, the host may be halfway through the next frame. A picture drawn straight
+    // The frame and colours last presented, for drawing the picture again and for a
+    // screenshot: by the time the window asks, the host may be halfway through the next frame. A picture drawn straight
     // from the frame is drawn from this copy too, its colours in frameInfo.
     Frame shown;
     ColourTables shownColours;

@@ -1,6 +1,7 @@
 #include "window_subclass.h"
 
 #include "cursor_lock.h"
+#include "display/screenshot.h"
 #include "mouse_mapping.h"
 #include "window_picture.h"
 #include "windowed_state.h"
@@ -116,7 +117,7 @@ LRESULT WINAPI frameWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
     LRESULT result;
     const bool showing = windowedState.frame.pixels != NULL;
     if (showing && ((windowedState.settings.toggle && takeToggleKey(message, wParam, lParam)) ||
-                    takeScaleKey(message, wParam, lParam)))
+                    takeScaleKey(message, wParam, lParam) || takeScreenshotKey(message, wParam)))
         return 0;
     if (showing && takeKeyMenu(original, window, message, wParam, lParam, &result))
         return result;

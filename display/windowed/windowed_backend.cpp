@@ -11,6 +11,7 @@
 #include "display/error_box.h"
 #include "cursor_lock.h"
 #include "display/retrace.h"
+#include "display/screenshot.h"
 #include "picture_record.h"
 #include "remembered_window.h"
 #include "window_picture.h"
@@ -159,6 +160,15 @@ void getWindowedColour(int index, PALETTEENTRY *entry)
         *entry = windowedState.palette[index];
 }
 
+// The copy the window is painted from: the frame the user sees, even while the host is
+// halfway through the next one.
+void saveShownFrame()
+{
+    const Picture &picture = windowedState.presentation.picture;
+    if (picture.shown.pixels)
+        writeScreenshot(picture.shown, picture.shownColours);
+}
+
 // The settings and a window procedure that must stay in place outlive the release.
 void releaseWindowed()
 {
@@ -191,5 +201,6 @@ const DisplayBackend windowedBackend = {
     setWindowedPalette,
     setWindowedColour,
     getWindowedColour,
+    saveShownFrame,
     releaseWindowed,
 };

@@ -1,5 +1,6 @@
 #include "files_double.h"
 
+#include "file_writes_double.h"
 #include "platform_calls.h"
 #include "time_double.h"
 
@@ -207,6 +208,8 @@ extern "C" HANDLE WINAPI CreateFileA(LPCSTR name, DWORD access, DWORD shareMode,
                                arg(templateFile)});
     if (lastCallFails())
         return INVALID_HANDLE_VALUE;
+    if (access & GENERIC_WRITE)
+        return createWrittenFile(name, access, disposition);
     return openFile(name, access, shareMode, disposition);
 }
 
@@ -284,7 +287,7 @@ extern "C" BOOL WINAPI CloseHandle(HANDLE object)
     recordCall("CloseHandle", {arg(object)});
     if (lastCallFails())
         return FALSE;
-    if (closeTimerHandle(object))
+    if (closeTimerHandle(object) || closeWrittenFile(object))
         return TRUE;
     int descriptor = descriptorOf(object);
     if (descriptor < 0)

@@ -138,14 +138,15 @@ using namespace doubles;
 extern "C" DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size)
 {
     reads.push_back(PlatformCall{"GetModuleFileNameA", {arg(module), arg(buffer), size}});
-    if (script.modulePath.empty())
+    const std::string &path = module ? script.modulePath : script.executablePath;
+    if (path.empty())
         return 0;
     // Too small a buffer gets the start of the name, and the answer is the buffer's size.
-    if (script.modulePath.size() >= size) {
-        copyCut(script.modulePath, buffer, size);
+    if (path.size() >= size) {
+        copyCut(path, buffer, size);
         return size;
     }
-    return copyCut(script.modulePath, buffer, size);
+    return copyCut(path, buffer, size);
 }
 
 extern "C" DWORD WINAPI GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR fallback, LPSTR buffer,

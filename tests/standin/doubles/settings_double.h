@@ -14,6 +14,7 @@ namespace doubles {
 
 struct SettingsScript {
     std::string modulePath = "C:\\games\\host\\library.dll";
+    std::string executablePath = "C:\\games\\host\\game.exe";  // the module of a null handle
     std::map<std::string, std::string> files;  // full path -> the file's text
     std::map<std::string, std::string> environment;
 };

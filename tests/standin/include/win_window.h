@@ -116,6 +116,7 @@ typedef struct tagMSG {
 #define WM_SYSCOMMAND 0x0112u
 #define SC_KEYMENU 0xF100u
 #define VK_RETURN 0x0Du
+#define VK_SNAPSHOT 0x2Cu
 #define VK_PRIOR 0x21u
 #define VK_NEXT 0x22u
 #define VK_CONTROL 0x11u

@@ -76,6 +76,7 @@ HWND WINAPI GetForegroundWindow(void);
 
 #include "win_module.h"
 #include "win_files.h"
+#include "win_file_writes.h"
 #include "win_settings.h"
 #include "win_memory.h"
 #include "win_window.h"

@@ -31,7 +31,9 @@ TEST_F(DisplayTest, SetGraphicsModeSetsTheModeAndCreatesThePrimarySurface)
     doubles::resetLogOnly();
     ASSERT_EQ(DDSetGraphicsMode(640, 480, 8), 0);
 
-    ASSERT_EQ(platformOperations(), (Ops{"IDirectDraw::SetDisplayMode", "IDirectDraw::CreateSurface"}));
+    // Then the window lends its procedure to the screenshot key.
+    ASSERT_EQ(platformOperations(),
+              (Ops{"IDirectDraw::SetDisplayMode", "IDirectDraw::CreateSurface", "SetWindowLongPtrA"}));
     const auto &mode = platformCalls()[0].arguments;
     EXPECT_EQ(mode[1], 640u);
     EXPECT_EQ(mode[2], 480u);
@@ -239,7 +241,9 @@ TEST_F(DisplayTest, CloseReleasesTheSurfaceThenTheObjectOnce)
     DDClose();
     DDClose();
 
-    EXPECT_EQ(platformOperations(), (Ops{"IDirectDrawSurface::Release", "IDirectDraw::Release"}));
+    // The window's own procedure back first.
+    EXPECT_EQ(platformOperations(), (Ops{"GetWindowLongPtrA", "SetWindowLongPtrA", "IDirectDrawSurface::Release",
+                                         "IDirectDraw::Release"}));
     EXPECT_EQ(exclusiveState.primary, nullptr);
     EXPECT_EQ(displayState.directDraw, nullptr);
 }
@@ -249,8 +253,8 @@ TEST_F(DisplayTest, InitWhileOpenReleasesWhatIsHeldFirst)
     openMode(640, 480, 8);
     ASSERT_EQ(DDInit(window), 0);
 
-    EXPECT_EQ(platformOperations(), (Ops{"IDirectDrawSurface::Release", "IDirectDraw::Release", "DirectDrawCreate",
-                                         "IDirectDraw::SetCooperativeLevel"}));
+    EXPECT_EQ(platformOperations(), (Ops{"GetWindowLongPtrA", "SetWindowLongPtrA", "IDirectDrawSurface::Release",
+                                         "IDirectDraw::Release", "DirectDrawCreate", "IDirectDraw::SetCooperativeLevel"}));
     EXPECT_EQ(doubles::liveDirectDrawObjects(), 1);
     EXPECT_EQ(exclusiveState.primary, nullptr);
 }

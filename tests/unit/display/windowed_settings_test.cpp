@@ -197,8 +197,9 @@ TEST_F(DisplayTest, TheFileIsFoundBesideTheModuleOnceForEachSetting)
     const doubles::PlatformCall &first = doubles::settingsReads()[0];
     ASSERT_EQ(first.operation, "GetModuleFileNameA");
     EXPECT_EQ(first.arguments[0], doubles::arg(&__ImageBase)) << "our own module, not the host's";
-    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(11, kBesideModule))
-        << "windowed, scale, border, fit, toggle, mousemap, lockcursor, unlockkey, scaleupkey, scaledownkey, savewindow";
+    EXPECT_EQ(doubles::profileFilesRead(), std::vector<std::string>(13, kBesideModule))
+        << "screenshotkey, screenshots, windowed, scale, border, fit, toggle, mousemap, lockcursor, unlockkey, "
+           "scaleupkey, scaledownkey, savewindow";
 }
 
 TEST_F(DisplayTest, ANameTheBufferCutsShortOrWithoutFolderMeansNoFile)

@@ -1,10 +1,13 @@
 // The settings reader on its own: where the file is looked for, which values count, the
-// environment over the file, and the fallback wherever neither holds a number in range.
+// environment over the file, and the fallback wherever neither holds a number in range; and
+// text settings, the environment's over the file's, whole or not at all.
 #include "platform/settings.h"
 #include "settings_double.h"
 #include "tests/unit/row_name.h"
 
 #include <gtest/gtest.h>
+
+#include <string.h>
 
 #include <string>
 
@@ -141,5 +144,49 @@ TEST_F(SignedSettingTest, TheEnvironmentSetsOnlyWhatItHoldsInRange)
     doubles::settingsScript().environment[kSetting.variable] = "12";
     EXPECT_TRUE(environmentSets(kSetting));
 }
+
+// A text setting takes any text, the environment's over the file's, whole or not at all.
+const TextSetting kTextSetting = {"Game.ini", "video", "folder", "GAME_FOLDER"};
+const size_t kTextSize = 16;
+
+struct TextRow {
+    const char *name;
+    const char *file;      // the text of Game.ini beside the module, or none
+    const char *variable;  // GAME_FOLDER, or unset
+    const char *expected;
+};
+
+const TextRow kTextRows[] = {
+    {"neither", nullptr, nullptr, ""},
+    {"the file's", "[video]\nfolder=D:\\shots\n", nullptr, "D:\\shots"},
+    {"the variable over the file", "[video]\nfolder=D:\\shots\n", "E:\\pics", "E:\\pics"},
+    {"an empty variable leaves the file's", "[video]\nfolder=shots\n", "", "shots"},
+    {"a file text filling the buffer may be cut short", "[video]\nfolder=123456789012345\n", nullptr, ""},
+    {"one shorter", "[video]\nfolder=12345678901234\n", nullptr, "12345678901234"},
+    {"a variable too long leaves the file's", "[video]\nfolder=shots\n", "1234567890123456", "shots"},
+    {"a variable that fits", nullptr, "123456789012345", "123456789012345"},
+};
+
+class TextSettingTest : public ::testing::TestWithParam<TextRow> {
+protected:
+    void SetUp() override { doubles::resetPlatform(); }
+};
+
+TEST_P(TextSettingTest, ReadsTheFileThenTheVariable)
+{
+    const TextRow &row = GetParam();
+    doubles::SettingsScript &script = doubles::settingsScript();
+    script.modulePath = kModulePath;
+    if (row.file)
+        script.files[kBesideModule] = row.file;
+    if (row.variable)
+        script.environment[kTextSetting.variable] = row.variable;
+    char text[kTextSize];
+    memset(text, 'x', sizeof text);
+    readTextSetting(kTextSetting, text, sizeof text);
+    EXPECT_STREQ(text, row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TextSettingTest, ::testing::ValuesIn(kTextRows), rowName<TextRow>);
 
 } // namespace

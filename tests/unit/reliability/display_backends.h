@@ -11,6 +11,7 @@
 #include "display/windowed/windowed_state.h"
 #include "tests/unit/display_backend_choice.h"
 #include "ddraw_double.h"
+#include "file_writes_double.h"
 #include "gdi_double.h"
 #include "memory_double.h"
 #include "platform_calls.h"
@@ -92,12 +93,26 @@ inline ::testing::AssertionResult holdsOnlyWhatItNames()
 inline ::testing::AssertionResult nothingHeld()
 {
     if (doubles::liveVirtualBlocks() || doubles::liveGdiObjects() || doubles::heldWindowDcs() ||
-        doubles::liveDirectDrawObjects() || doubles::liveTimers() || doubles::heldTimerPeriods())
+        doubles::liveDirectDrawObjects() || doubles::liveTimers() || doubles::heldTimerPeriods() ||
+        doubles::liveWrittenFiles())
         return ::testing::AssertionFailure()
                << "held: " << doubles::liveVirtualBlocks() << " page blocks, " << doubles::liveGdiObjects()
                << " GDI objects, " << doubles::heldWindowDcs() << " window DCs, "
                << doubles::liveDirectDrawObjects() << " DirectDraw objects, " << doubles::liveTimers() << " timers, "
-               << doubles::heldTimerPeriods() << " timer periods";
+               << doubles::heldTimerPeriods() << " timer periods, " << doubles::liveWrittenFiles() << " open files";
+    return ::testing::AssertionSuccess();
+}
+
+// Screenshots are whole files or none: each one written ends with the PNG's closing chunk.
+inline ::testing::AssertionResult onlyWholeScreenshots()
+{
+    static const BYTE kClosingChunk[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    for (const auto &file : doubles::writtenFiles()) {
+        const std::vector<BYTE> &bytes = file.second;
+        if (bytes.size() < sizeof kClosingChunk ||
+            !std::equal(kClosingChunk, kClosingChunk + sizeof kClosingChunk, bytes.end() - sizeof kClosingChunk))
+            return ::testing::AssertionFailure() << file.first << " is cut short at " << bytes.size() << " bytes";
+    }
     return ::testing::AssertionSuccess();
 }
 

@@ -2,9 +2,10 @@
 // every call, and each call of a life alone, through whole lives of two modes with palette,
 // locks, copies, retraces (the platform's or the library's) and repaints, a click that
 // confines the cursor to the picture, another program resizing the window, Alt+Enter there and
-// back, the window remembered in the settings file at DDClose, and in one life the window
-// destroyed under the display. Whatever fails, only the documented texts show, a status of 1 comes with its
-// box, nothing is written outside a block, and DDClose leaves nothing held: no frame,
+// back, the screenshot key in each mode, the window remembered in the settings file at DDClose,
+// and in one life the window destroyed under the display. Whatever fails, only the documented
+// texts show, a status of 1 comes with its box, nothing is written outside a block, no
+// screenshot file is left cut short, and DDClose leaves nothing held: no frame, open file,
 // resampler, bitmap, device context, object, timer or timer period, nor the cursor; the window still reaches
 // its own procedure, and gets it back with its style and place wherever the library could
 // read and set them.
@@ -45,6 +46,7 @@ const char *const kOperations[] = {
     "MessageBoxA",       "QueryPerformanceFrequency",        "QueryPerformanceCounter",
     "EnumDisplaySettingsA", "CreateWaitableTimerExW",        "SetWaitableTimer",
     "WaitForSingleObject", "timeBeginPeriod",          "ClipCursor",
+    "CreateDirectoryA",  "CreateFileA",                      "WriteFile",
     "WritePrivateProfileStringA", "MonitorFromRect",
 };
 // Failing, these leave the library unable to read or put back the window's style and place.
@@ -126,6 +128,7 @@ Outcome live(const Life &life)
         DDWaitRetrace();
         doubles::deliverMessage(kWindow, WM_PAINT);
         DDPixelFormatInfo();
+        doubles::deliverMessage(kWindow, WM_KEYUP, VK_SNAPSHOT);
         const RECT client = doubles::clientRect();
         doubles::deliverMessage(kWindow, WM_LBUTTONDOWN, 0, MAKELPARAM(client.right / 2, client.bottom / 2));
     }
@@ -220,6 +223,7 @@ TEST_P(WindowedFaultTest, AnyFailingCallShowsOnlyItsTextAndDDCloseLeavesNothing)
 
         EXPECT_TRUE(reliability::nothingHeld());
         EXPECT_TRUE(reliability::nothingWrittenOutsideThePicture());
+        EXPECT_TRUE(reliability::onlyWholeScreenshots());
         EXPECT_EQ(doubles::callsOnReleasedObjects(), 0);
         // Only a failed release itself can leave the cursor confined.
         if (fault.operation != "ClipCursor") {

@@ -45,7 +45,8 @@ const DWORD kNameUnits = 32;
 // alike (a BOOL is 4 bytes in the first and 2 in the others; neither names a field's text).
 enum ValueType { kUnicode = 0, kByteArray = 1, kBool = 2, kDword = 3, kQword = 4, kWord = 5, kGuid = 6 };
 
-// The Content Description: five 16-bit byte counts, then the texts in their order.
+// The Content Description: five 16-bit byte counts, then the texts in their order: title,
+// author, copyright, description, rating; no field takes the copyright or the rating.
 const DWORD kDescriptionCounts = 5;
 const TagField kDescriptionFields[kDescriptionCounts] = {kTitle, kArtist, kFieldCount, kComment, kFieldCount};
 // An Extended Content Description's descriptor: the name's byte count, the name, the value's

@@ -1,6 +1,7 @@
 #include "formats.h"
 
 #include "ape/lossy_and_rare.h"
+#include "asf/asf.h"
 #include "dsd/dsd.h"
 #include "flac/flac.h"
 #include "matroska/matroska.h"
@@ -19,8 +20,8 @@ namespace {
 // stream, so it stays last. MOD's mark is the weakest, four letters deep in the file, so the
 // modules that mark their first bytes come before it.
 const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat,
-                                  &kAiffFormat, &kDsfFormat, &kDsdiffFormat, &kMatroskaFormat, &kXmFormat,
-                                  &kItFormat,   &kS3mFormat, &kModFormat,
+                                  &kAiffFormat, &kDsfFormat, &kDsdiffFormat, &kMatroskaFormat, &kAsfFormat,
+                                  &kXmFormat,   &kItFormat,  &kS3mFormat,    &kModFormat,
                                   &kMusepackFormat, &kTakFormat, &kOptimFrogFormat,
                                   &kMpegFormat};
 const DWORD kFormatCount = sizeof kFormats / sizeof kFormats[0];

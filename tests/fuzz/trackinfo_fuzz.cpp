@@ -3,7 +3,7 @@
 // input's size: Western (1252), a double-byte one and UTF-8. The seeds hold one file of each
 // tag format and of each container. Every run checks of ReadTrackInfo:
 // - a file ending in an ID3v1 trailer gives 1 and exactly the trailer's record;
-// - any other 1 comes from a file that begins with ID3v2, FLAC, Ogg, MP4, AIFF, DSF, DSDIFF or EBML, carries a
+// - any other 1 comes from a file that begins with ID3v2, FLAC, Ogg, MP4, AIFF, DSF, DSDIFF, EBML or ASF, carries a
 //   tracker module's mark or ends in an APE footer, and its record has whole texts in the code page, each ending in a zero byte or
 //   filling its field, or the genre's table slot; the bytes after a zero and the six
 //   separator bytes are the host's;
@@ -181,10 +181,11 @@ bool carriesAnotherTag(const uint8_t *data, size_t size)
     const bool dsf = size >= 12 && memcmp(data, "DSD ", 4) == 0;
     const bool dsdiff = size >= 16 && memcmp(data, "FRM8", 4) == 0;
     const bool matroska = size >= 4 && memcmp(data, "\x1A\x45\xDF\xA3", 4) == 0;
+    const bool asf = size >= 16 && memcmp(data, "\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16) == 0;
     const bool module = (size >= 17 && memcmp(data, "Extended Module: ", 17) == 0) ||
                         (size >= 4 && memcmp(data, "IMPM", 4) == 0) || (size >= 48 && memcmp(data + 44, "SCRM", 4) == 0) ||
                         (size >= 1084 && modMark(data + 1080));
-    return id3v2 || ape || flac || ogg || mp4 || aiff || dsf || dsdiff || matroska || module;
+    return id3v2 || ape || flac || ogg || mp4 || aiff || dsf || dsdiff || matroska || asf || module;
 }
 
 void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uint8_t *record)
@@ -202,7 +203,8 @@ void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uin
 
 
 const char *const kCodecs[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", "MOD", "S3M", "XM", "IT", "DSD", "DST",
-                               "Speex", "Musepack", "TAK", "OptimFROG"};
+                               "Speex", "Musepack", "TAK", "OptimFROG",
+                               "WMA", "WMA Pro", "WMA Lossless", "WMA Voice"};
 
 void checkReleased(const char *exportName, size_t size)
 {

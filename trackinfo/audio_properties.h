@@ -4,9 +4,11 @@
 
 #include "io/bounded_file.h"
 
-enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave, kAiff, kTrackerModule, kDsf, kDsdiff };
+enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave, kAiff, kTrackerModule, kDsf, kDsdiff,
+                      kWavPackStream, kMonkeysAudioStream, kTtaStream };
 
-enum AudioCodec { kNoCodec, kMp1, kMp2, kMp3, kFlac, kVorbis, kOpus, kAac, kAlac, kPcm, kMod, kS3m, kXm, kIt, kDsd, kDst };
+enum AudioCodec { kNoCodec, kMp1, kMp2, kMp3, kFlac, kVorbis, kOpus, kAac, kAlac, kPcm, kMod, kS3m, kXm, kIt, kDsd, kDst,
+                  kWavPack, kMonkeysAudio, kTta };
 
 struct AudioProperties {
     AudioContainer container;

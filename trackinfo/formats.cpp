@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include "ape/ape_formats.h"
 #include "dsd/dsd.h"
 #include "flac/flac.h"
 #include "modules/modules.h"
@@ -17,8 +18,9 @@ namespace {
 // stream, so it stays last. MOD's mark is the weakest, four letters deep in the file, so the
 // modules that mark their first bytes come before it.
 const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat,
-                                  &kAiffFormat, &kDsfFormat, &kDsdiffFormat, &kXmFormat,
-                                  &kItFormat,   &kS3mFormat, &kModFormat,    &kMpegFormat};
+                                  &kAiffFormat, &kDsfFormat, &kDsdiffFormat,
+                                  &kWavPackFormat, &kMonkeysAudioFormat, &kTrueAudioFormat,
+                                  &kXmFormat,   &kItFormat, &kS3mFormat,    &kModFormat,    &kMpegFormat};
 const DWORD kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
 } // namespace

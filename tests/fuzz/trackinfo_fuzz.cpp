@@ -200,7 +200,8 @@ void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uin
 }
 
 
-const char *const kCodecs[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", "MOD", "S3M", "XM", "IT", "DSD", "DST"};
+const char *const kCodecs[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", "MOD", "S3M", "XM", "IT", "DSD", "DST",
+                                "WavPack", "Monkey's Audio", "TTA"};
 
 void checkReleased(const char *exportName, size_t size)
 {

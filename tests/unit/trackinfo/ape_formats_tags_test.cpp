@@ -121,4 +121,16 @@ const Named kNamed[] = {{"WavPack", wavPack, u"WavPack"},
 INSTANTIATE_TEST_SUITE_P(ApeFormats, ApeFormatsCodecTest, ::testing::ValuesIn(kNamed),
                          [](const ::testing::TestParamInfo<Named> &info) { return std::string(info.param.name); });
 
+// A file of each format with every tag, its audio far from its ends, costs ReadTrackInfoW a
+// few reads: the trailer, the stream's start, the APE tag, the leading tag again, and the
+// tags' bytes at the end that the audio's bytes stop at.
+TEST_P(ApeFormatsCodecTest, ReadTrackInfoWCostsAFewReads)
+{
+    const Bytes file = join({leadingId3v2(), GetParam().make(), Bytes(256 * 1024, 0x5A), apeTag(), trailer()});
+    std::string path = writeFile("song", file);
+    TrackInfoW record = wide::patternedRecord();
+    ASSERT_EQ(wide::readWide(path, &record), 1);
+    EXPECT_LE(doubles::fileReads(), 6);
+}
+
 } // namespace

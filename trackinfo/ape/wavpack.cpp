@@ -207,8 +207,9 @@ BOOL readWavPackProperties(BoundedFile *file, ULONGLONG at, AudioProperties *pro
         return FALSE;
     const DWORD channels = metadata.channels ? metadata.channels : header.flags & kMonoFlag ? 1 : 2;
 
-    // A DSD stream's rate and sample counts are those of its bytes, less the shift its DSD
-    // sub-block states: the one-bit rate is eight times their rate shifted.
+    // A DSD stream counts bytes of eight one-bit samples, at the index's rate shifted left by
+    // the first byte of its DSD sub-block (88200 by 2 for DSD64's 352800 bytes a second); the
+    // record states the one-bit rate, eight times that.
     ULONGLONG samplesPerSecond = rate;
     DWORD statedRate = rate;
     if (header.flags & kDsdFlag) {

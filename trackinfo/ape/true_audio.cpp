@@ -11,13 +11,18 @@ namespace {
 // "TTA1", the audio format, channels and bits per sample (16 bits each), the rate and the
 // samples per channel (32 bits each), then the header's checksum.
 const DWORD kHeaderSize = 22;
+const DWORD kFormatAt = 4;
+// Formats are small numbers (1 for integer samples); the letters of a MOD's title that opens
+// with "TTA1" read as 0x2020 and more.
+const DWORD kFormatsEnd = 0x2000;
 const DWORD kChannelsAt = 6;
 const DWORD kRateAt = 10;
 const DWORD kSamplesAt = 14;
 
 BOOL claimsTrueAudio(const BYTE *magic)
 {
-    return memcmp(magic, "TTA1", 4) == 0;
+    const DWORD format = littleEndian16(magic + kFormatAt);
+    return memcmp(magic, "TTA1", 4) == 0 && format > 0 && format < kFormatsEnd;
 }
 
 BOOL readTrueAudioProperties(BoundedFile *file, ULONGLONG at, AudioProperties *properties)

@@ -5,10 +5,12 @@
 #include "io/bounded_file.h"
 
 enum AudioContainer { kUnknownContainer, kMpegAudio, kFlacStream, kOggVorbis, kOggOpus, kMp4, kWave, kAiff, kTrackerModule, kDsf, kDsdiff,
-                     kOggSpeex, kOggFlac, kMatroska, kMusepackStream, kTakStream, kOptimFrogStream, kAsf };
+                     kOggSpeex, kOggFlac, kMatroska, kMusepackStream, kTakStream, kOptimFrogStream, kAsf,
+                     kWavPackStream, kMonkeysAudioStream, kTtaStream };
 
 enum AudioCodec { kNoCodec, kMp1, kMp2, kMp3, kFlac, kVorbis, kOpus, kAac, kAlac, kPcm, kMod, kS3m, kXm, kIt, kDsd, kDst,
-                 kSpeex, kMusepack, kTak, kOptimFrog, kWma, kWmaPro, kWmaLossless, kWmaVoice };
+                 kSpeex, kMusepack, kTak, kOptimFrog, kWma, kWmaPro, kWmaLossless, kWmaVoice, kWavPack, kMonkeysAudio,
+                 kTta };
 
 struct AudioProperties {
     AudioContainer container;

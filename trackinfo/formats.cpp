@@ -1,5 +1,6 @@
 #include "formats.h"
 
+#include "ape/ape_formats.h"
 #include "ape/lossy_and_rare.h"
 #include "asf/asf.h"
 #include "dsd/dsd.h"
@@ -21,6 +22,7 @@ namespace {
 // modules that mark their first bytes come before it.
 const Format *const kFormats[] = {&kFlacFormat, &kOggFormat, &kMp4Format, &kWaveFormat,
                                   &kAiffFormat, &kDsfFormat, &kDsdiffFormat, &kMatroskaFormat, &kAsfFormat,
+                                  &kWavPackFormat, &kMonkeysAudioFormat, &kTrueAudioFormat,
                                   &kXmFormat,   &kItFormat,  &kS3mFormat,    &kModFormat,
                                   &kMusepackFormat, &kTakFormat, &kOptimFrogFormat,
                                   &kMpegFormat};

@@ -1,6 +1,7 @@
 // ReadTrackInfoW over files that independent encoders wrote at test time
 // (tests/fixtures/make_audio_fixtures.py): MPEG-1, 2 and 2.5 layer III at constant, variable
-// and average bitrates, layer II, FLAC, Ogg Vorbis, Ogg Opus, AAC and ALAC in MP4, and WAV.
+// and average bitrates, layer II, FLAC, Ogg Vorbis, Ogg Opus, AAC and ALAC in MP4, WAV, WavPack,
+// TrueAudio and Monkey's Audio.
 // Each file's length, bitrate, rate, channels and codec agree with what mutagen, an
 // independent tag library, reads: the length within 1 ms where the file says it and within
 // 1 % for an estimate from the bytes, the bitrate within 1 kbit/s, the rest exactly. One file
@@ -25,7 +26,7 @@ struct Expected {
 
 bool parseLine(const char *line, Expected *expected)
 {
-    return sscanf(line, "%127s %15s %lf %lf %u %u %15s", expected->file, expected->codec, &expected->durationMs,
+    return sscanf(line, "%127[^\t]\t%15[^\t]\t%lf\t%lf\t%u\t%u\t%15s", expected->file, expected->codec, &expected->durationMs,
                   &expected->bitsPerSecond, &expected->sampleRate, &expected->channels, expected->exactness) == 7;
 }
 

@@ -204,7 +204,8 @@ void checkTrailerRecord(const uint8_t *trailer, const uint8_t *before, const uin
 
 const char *const kCodecs[] = {"", "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", "MOD", "S3M", "XM", "IT", "DSD", "DST",
                                "Speex", "Musepack", "TAK", "OptimFROG",
-                               "WMA", "WMA Pro", "WMA Lossless", "WMA Voice"};
+                               "WMA", "WMA Pro", "WMA Lossless", "WMA Voice",
+                               "WavPack", "Monkey's Audio", "TTA"};
 
 void checkReleased(const char *exportName, size_t size)
 {

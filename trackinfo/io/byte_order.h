@@ -14,6 +14,16 @@ inline DWORD bigEndian32(const BYTE *bytes)
     return (DWORD)bytes[0] << 24 | bigEndian24(bytes + 1);
 }
 
+inline DWORD littleEndian16(const BYTE *bytes)
+{
+    return (DWORD)bytes[0] | (DWORD)bytes[1] << 8;
+}
+
+inline DWORD littleEndian24(const BYTE *bytes)
+{
+    return littleEndian16(bytes) | (DWORD)bytes[2] << 16;
+}
+
 inline DWORD littleEndian32(const BYTE *bytes)
 {
     return (DWORD)bytes[0] | (DWORD)bytes[1] << 8 | (DWORD)bytes[2] << 16 | (DWORD)bytes[3] << 24;

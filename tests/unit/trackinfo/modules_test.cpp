@@ -125,6 +125,10 @@ const AudioRow kChannels[] = {
     {"ModFlt8", [] { return modFile("s", {}, "FLT8"); }, TRUE, kTrackerModule, kMod, 0, 0, 0, 8},
     {"Mod6Chn", [] { return modFile("s", {}, "6CHN"); }, TRUE, kTrackerModule, kMod, 0, 0, 0, 6},
     {"Mod16Ch", [] { return modFile("s", {}, "16CH"); }, TRUE, kTrackerModule, kMod, 0, 0, 0, 16},
+    // Titles that open with another format's mark: its version or audio format is letters.
+    {"ModTitledLikeMonkeysAudio", [] { return modFile("MAC Attack", {}); }, TRUE, kTrackerModule, kMod, 0, 0, 0, 4},
+    {"ModTitledLikeTrueAudio", [] { return modFile("TTA1 remix", {}); }, TRUE, kTrackerModule, kMod, 0, 0, 0, 4},
+    {"ModTitledLikeWavPack", [] { return modFile("wvpk and friends", {}); }, TRUE, kTrackerModule, kMod, 0, 0, 0, 4},
     // Settings of 16 and above are AdLib channels or none.
     {"S3mSettingsBelow16", [] { return s3mFile("s", {0, 1, 2, 8, 9, 16, 25, 0x80 | 3}, {}); }, TRUE, kTrackerModule, kS3m,
      0, 0, 0, 5},

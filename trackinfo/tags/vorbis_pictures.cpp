@@ -1,5 +1,6 @@
 // The pictures of a Vorbis comment: METADATA_BLOCK_PICTURE, a FLAC picture block in base64,
-// and the older COVERART, a front cover's bytes in base64 whose type COVERARTMIME names.
+// and the older COVERART, a front cover's bytes in base64 whose type the COVERARTMIME before it
+// names.
 #include "io/byte_order.h"
 #include "pictures/base64_source.h"
 #include "pictures/flac_picture.h"
@@ -75,7 +76,7 @@ void readVorbisCommentPictures(ByteSource *source, PictureSink *sink, BoundedFil
         return;
     if (!source->read(source->state, number, sizeof number))
         return;
-    // A COVERART's type is the COVERARTMIME before it.
+    // A COVERART's type is the COVERARTMIME just before it, which names no other.
     BYTE coverMimeBytes[kMimeRoom];
     TagText coverMime = {FALSE, kLatin1, 0, kMimeRoom, coverMimeBytes};
     for (DWORD count = littleEndian32(number); count > 0 && takesPictures(sink); --count) {
@@ -108,5 +109,7 @@ void readVorbisCommentPictures(ByteSource *source, PictureSink *sink, BoundedFil
             return;
         if (name == kBlockPicture || name == kCoverArt)
             offerBase64Picture(&atComment, nameLength, length - nameLength, name, &coverMime, sink, file);
+        if (name == kCoverArt)
+            settleText(&coverMime, kLatin1, 0);
     }
 }

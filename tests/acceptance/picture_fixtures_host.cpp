@@ -9,6 +9,7 @@
 
 #include <readtrackinfo.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {

@@ -151,7 +151,7 @@ static void usePicture(void)
     check(picture.type == 3 && picture.count == 1, "one front cover");
     check(sameText(picture.mimeType, "image/gif"), "its MIME type");
     check(picture.width == 2 && picture.height == 1, "its size from the GIF header");
-    check(picture.dataSize == 15 && memcmp(data, "GIF89a", 6) == 0, "its bytes");
+    check(picture.dataSize == 15 && data[0] == 'G' && data[5] == 'a' && data[6] == 2, "its bytes");
     check(ReadTrackPictureW(wideName, 1, &picture, data, sizeof data) == 0, "no second picture");
     DeleteFileA(name);
 }

@@ -2,7 +2,6 @@
 
 #include "io/byte_order.h"
 
-#include <limits.h>
 #include <string.h>
 
 namespace {
@@ -106,9 +105,10 @@ void readBmpSize(const BYTE *bytes, DWORD length, ImageHeader *header)
     }
     const LONG width = (LONG)littleEndian32(bytes + 18);
     const LONG height = (LONG)littleEndian32(bytes + 22);
-    if (width > 0 && height != 0 && height != LONG_MIN) {
+    if (width > 0 && height != 0) {
         header->width = (DWORD)width;
-        header->height = (DWORD)(height < 0 ? -height : height);
+        // The magnitude in unsigned arithmetic, which holds that of the most negative height too.
+        header->height = height < 0 ? 0u - (DWORD)height : (DWORD)height;
     }
 }
 

@@ -158,6 +158,39 @@ BOOL readFloor(const WCHAR *path)
     return read;
 }
 
+// The floor of a picture's read: opening the file, reading as many bytes as the picture has
+// in one call, closing it.
+int readPictureFloor(const WCHAR *path, BYTE *buffer, DWORD size)
+{
+    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD got = 0;
+    const BOOL read = ReadFile(file, buffer, size, &got, NULL);
+    CloseHandle(file);
+    return read && got == size ? 1 : 0;
+}
+
+const char kLargeCover[] = "cover-2mb.mp3";
+
+// The cover of the file with the large picture, read whole into the host's buffer.
+void measurePicture(const char *directory)
+{
+    WCHAR path[MAX_PATH];
+    _snwprintf(path, MAX_PATH, L"%hs\\%hs", directory, kLargeCover);
+    TrackPictureW picture;
+    picture.size = sizeof picture;
+    if (!ReadTrackPictureW(path, 0, &picture, NULL, 0))
+        return;
+    std::vector<BYTE> buffer(picture.dataSize);
+    const Cost read = measure([&] { return ReadTrackPictureW(path, 0, &picture, buffer.data(), picture.dataSize); });
+    const Cost floor = measure([&] { return readPictureFloor(path, buffer.data(), picture.dataSize); });
+    printf("\n| file | picture | ReadTrackPictureW µs | reads | bytes | floor µs | ratio |\n");
+    printf("|---|---:|---:|---:|---:|---:|---:|\n");
+    printf("| %s | %lu | %.1f | %d | %llu | %.1f | %.2f |\n", kLargeCover, picture.dataSize, read.medianMicroseconds,
+           read.reads, read.bytes, floor.medianMicroseconds, read.medianMicroseconds / floor.medianMicroseconds);
+}
+
 } // namespace
 
 int main()
@@ -216,5 +249,6 @@ int main()
     for (size_t i = 0; i < missed.size(); ++i)
         printf("%s %s (%s)", i ? "," : "", missed[i]->format, fileName(missed[i]->file));
     printf("\n");
+    measurePicture(directory);
     return 0;
 }

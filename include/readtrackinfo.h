@@ -20,7 +20,15 @@
  * sizeof(TrackInfoW) gets the same. A size of sizeof(TrackInfoW) or more gets
  * every field, 5216 bytes, and nothing past them; a smaller one is refused.
  *
- * Both exports are __stdcall with undecorated names. */
+ * ReadTrackPictureW: the picture at index among those the file's first tag that
+ * holds any carries (front covers first, so index 0 is the cover a player shows),
+ * into the host's TrackPictureW, and its bytes into data when capacity holds
+ * them (else nothing is copied: ask with capacity 0 for dataSize, then again with
+ * a buffer). The host sets size to sizeof(TrackPictureW) first; the reader never
+ * writes it, nor past capacity. It returns 1 with every other field written when
+ * index < count, else 0 with the record and the buffer untouched.
+ *
+ * All three exports are __stdcall with undecorated names. */
 #ifndef READTRACKINFO_H
 #define READTRACKINFO_H
 
@@ -90,12 +98,30 @@ _Static_assert(sizeof(TrackInfoW) == 5216, "TrackInfoW is 5216 bytes on x86 and 
 _Static_assert(offsetof(TrackInfoW, composer) == TRACKINFOW_FIRST_SIZE, "the first version's fields keep their places");
 #endif
 
+typedef struct TrackPictureW {
+    DWORD size;              /* set by the host to sizeof(TrackPictureW) before the call */
+    DWORD type;              /* as ID3v2 numbers pictures: 3 front cover, 4 back cover, 0 other, ... */
+    WCHAR mimeType[64];      /* e.g. "image/jpeg"; from the bytes where the tag names no image type */
+    WCHAR description[256];
+    DWORD width;             /* pixels, from the image's own header (PNG, JPEG, GIF, BMP, WebP); 0 when unknown */
+    DWORD height;
+    DWORD dataSize;          /* bytes of the picture */
+    DWORD count;             /* how many pictures the file holds */
+} TrackPictureW;
+
+#if defined(__cplusplus) && (__cplusplus >= 201103L || (defined(_MSC_VER) && _MSC_VER >= 1600))
+static_assert(sizeof(TrackPictureW) == 664, "TrackPictureW is 664 bytes on x86 and x64");
+#elif !defined(__cplusplus) && defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
+_Static_assert(sizeof(TrackPictureW) == 664, "TrackPictureW is 664 bytes on x86 and x64");
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 int WINAPI ReadTrackInfo(const char *name, TrackInfo *record);
 int WINAPI ReadTrackInfoW(const WCHAR *name, TrackInfoW *record);
+int WINAPI ReadTrackPictureW(const WCHAR *name, DWORD index, TrackPictureW *picture, void *data, DWORD capacity);
 
 #ifdef __cplusplus
 }

@@ -1,17 +1,19 @@
-// ReadTrackInfo.dll, the tag reader: two exports that read the tags of an audio file into the
-// host's record (the 160-byte ANSI one, and the wide one with the audio's properties) and keep
-// nothing between calls. Beside this file: the table of formats (format.h, formats.cpp), which
-// tells a file's format by its content, once; the search for the tags that fill each record
-// (tag_search.h for the ANSI one, field_search.h for the wide one), in the order the format's
-// record gives; a folder per family of formats that share a container (mpeg, flac, ogg, mp4,
-// riff, modules, dsd); the tags many formats share (tags); the file read within bounds (io);
-// and the conversion of the texts into the records (records). Adding a format is one folder,
-// one row in formats.cpp, and its sources in CMakeLists.txt.
+// ReadTrackInfo.dll, the tag reader: exports that read the tags of an audio file into the
+// host's record (the 160-byte ANSI one, and the wide one with the audio's properties), or one
+// of its pictures into the host's picture record and buffer, and keep nothing between calls.
+// Beside this file: the table of formats (format.h, formats.cpp), which tells a file's format
+// by its content, once; the search for the tags that fill each record (tag_search.h for the
+// ANSI one, field_search.h for the wide one), in the order the format's record gives; a
+// folder per family of formats that share a container (mpeg, flac, ogg, mp4, riff, modules,
+// dsd); the tags many formats share (tags); the file read within bounds (io); the conversion
+// of the texts into the records (records); and the choice of a picture (pictures). Adding a
+// format is one folder, one row in formats.cpp, and its sources in CMakeLists.txt.
 //
 // The exports: the platform's file and memory services around the tag searches and the
 // record fillings.
 #include "records/ansi_record.h"
 #include "field_search.h"
+#include "pictures/picture_search.h"
 #include "tag_search.h"
 #include "records/wide_record.h"
 #include "records/wide_text.h"
@@ -105,6 +107,27 @@ extern "C" int WINAPI ReadTrackInfoW(const WCHAR *name, TrackInfoW *record)
                 fillGrownWideRecord(&scratch->texts, record);
             filled = TRUE;
         }
+    }
+    releaseScratch(block);
+    return filled ? 1 : 0;
+}
+
+extern "C" int WINAPI ReadTrackPictureW(const WCHAR *name, DWORD index, TrackPictureW *picture, void *data,
+                                        DWORD capacity)
+{
+    // A record of a later version is larger; one smaller than this version's has no room.
+    if (!name || !picture || picture->size < sizeof(TrackPictureW))
+        return 0;
+    PictureScratch *scratch;
+    HGLOBAL block = lockScratch(sizeof(PictureScratch), (void **)&scratch);
+    if (!block)
+        return 0;
+
+    BOOL filled = FALSE;
+    HANDLE file = CreateFileW(name, GENERIC_READ, kShareWithReaders, NULL, OPEN_EXISTING, kOpenFlags, NULL);
+    if (file != INVALID_HANDLE_VALUE) {
+        filled = findPicture(file, scratch, index, picture, data, capacity);
+        CloseHandle(file);
     }
     releaseScratch(block);
     return filled ? 1 : 0;

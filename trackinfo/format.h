@@ -30,6 +30,11 @@ struct TagPlace {
 // Keeps the texts of one tag for the fields still wanted; a tag that is not there keeps none.
 typedef void (*TagReader)(const TagPlace *place, TagTexts *texts);
 
+struct PictureSink;
+
+// Offers the pictures of one tag to the sink, in the tag's order.
+typedef void (*PictureReader)(const TagPlace *place, PictureSink *sink);
+
 struct CodecName {
     AudioCodec codec;
     const char *name;
@@ -48,4 +53,7 @@ struct Format {
     const TagReader *wideTags;
     // Ends with kNoCodec.
     const CodecName *codecs;
+    // The tags that may hold pictures, in the order of wideTags; the first that holds any
+    // gives all of the file's. Ends with NULL; a format without pictures leaves it out.
+    const PictureReader *pictureTags = NULL;
 };

@@ -141,12 +141,40 @@ static void useTrackInfo(void)
     DeleteFileA(name);
 }
 
+/* An ID3v2.3 tag whose one APIC frame holds a GIF's header as the front cover. */
+static void usePicture(void)
+{
+    static const char name[] = "consumer-cover.mp3";
+    static const WCHAR wideName[] = L"consumer-cover.mp3";
+    static const BYTE tag[] = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 38, 'A', 'P', 'I', 'C', 0, 0, 0, 28, 0, 0,
+                               0, 'i', 'm', 'a', 'g', 'e', '/', 'g', 'i', 'f', 0, 3, 0, 'G', 'I', 'F', '8', '9',
+                               'a', 2, 0, 1, 0, 0, 0, 0, 0, 0};
+    static TrackPictureW picture;
+    BYTE data[16];
+    DWORD written = 0;
+    HANDLE file = CreateFileA(name, GENERIC_WRITE, 0, NULL, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, NULL);
+
+    check(file != INVALID_HANDLE_VALUE && WriteFile(file, tag, sizeof tag, &written, NULL) && written == sizeof tag,
+          "writing the picture file");
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+    picture.size = sizeof picture;
+    check(ReadTrackPictureW(wideName, 0, &picture, data, sizeof data) == 1, "ReadTrackPictureW reads the cover");
+    check(picture.type == 3 && picture.count == 1, "one front cover");
+    check(sameText(picture.mimeType, "image/gif"), "its MIME type");
+    check(picture.width == 2 && picture.height == 1, "its size from the GIF header");
+    check(picture.dataSize == 15 && data[0] == 'G' && data[5] == 'a' && data[6] == 2, "its bytes");
+    check(ReadTrackPictureW(wideName, 1, &picture, data, sizeof data) == 0, "no second picture");
+    DeleteFileA(name);
+}
+
 int main(void)
 {
     HWND window = CreateWindowExA(0, "STATIC", "consumer", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, NULL, NULL,
                                   NULL, NULL);
     check(window != NULL, "the host's window");
     useTrackInfo();
+    usePicture();
     useDisplay(window);
     useInput(window);
     DestroyWindow(window);

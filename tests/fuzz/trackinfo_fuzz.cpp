@@ -13,6 +13,14 @@
 // and of ReadTrackInfoW, the same for its call, and:
 // - a 0 leaves the record untouched; a 1 leaves its size, writes every text with a zero and
 //   zeros after it, and names a codec of the list or none.
+// and of ReadTrackPictureW, asked for one of the first pictures into a buffer with a guard past
+// its capacity:
+// - a 0 leaves the record and the buffer untouched; a 1 leaves its size, counts more pictures
+//   than the index, writes its texts with a zero and zeros after them, and a picture no larger
+//   than the file, copied only when it fits;
+// - nothing is written past the capacity, everything is given back, no read asks past the
+//   file's end, and the reads beside the picture's own bytes stay within a budget for each of
+//   the call's two walks of the tag.
 #include "trackinfo/records/genre_names.h"
 #include "codepages_double.h"
 #include "files_double.h"
@@ -292,6 +300,55 @@ void readWide(size_t size)
     checkWideRecord(before.data(), record, ReadTrackInfoW(name.data(), &record), size);
 }
 
+const DWORD kPictureCapacity = 256;
+const size_t kGuard = 16;
+
+void readPicture(size_t size)
+{
+    doubles::resetPlatform();
+    const DWORD index = (DWORD)(size % 3);
+    TrackPictureW picture;
+    uint8_t *bytes = reinterpret_cast<uint8_t *>(&picture);
+    for (size_t i = 0; i < sizeof picture; ++i)
+        bytes[i] = (uint8_t)(0x5A ^ (i * 7) ^ size);
+    picture.size = sizeof picture;
+    std::vector<uint8_t> before(bytes, bytes + sizeof picture);
+    std::vector<uint8_t> buffer(kPictureCapacity + kGuard, 0xA5);
+    std::vector<WCHAR> name(filePath.begin(), filePath.end());
+    name.push_back(0);
+    const int result = ReadTrackPictureW(name.data(), index, &picture, buffer.data(), kPictureCapacity);
+
+    if (result != 0 && result != 1)
+        fail("ReadTrackPictureW: expected 0 or 1, got %d for a file of %zu bytes", result, size);
+    if (doubles::liveFileHandles() != 0 || doubles::liveGlobalBlocks() != 0 || doubles::heldGlobalLocks() != 0 ||
+        doubles::callsOnReleasedObjects() != 0 || doubles::readsPastTheEnd() != 0)
+        fail("ReadTrackPictureW: expected everything given back and no read past the end");
+    // Each walk has the budget; the picture's bytes are read at no cost, a few times at most.
+    if (doubles::bytesDelivered() > 2 * kReadBudget + 8 * (uint64_t)size)
+        fail("ReadTrackPictureW: expected bounded reads, got %llu for a file of %zu bytes",
+             (unsigned long long)doubles::bytesDelivered(), size);
+    for (size_t i = kPictureCapacity; i < buffer.size(); ++i)
+        if (buffer[i] != 0xA5)
+            fail("ReadTrackPictureW: expected nothing written past the capacity, got byte %zu", i);
+    if (result == 0) {
+        if (memcmp(before.data(), &picture, sizeof picture) != 0)
+            fail("ReadTrackPictureW: expected the record untouched on 0");
+        for (size_t i = 0; i < kPictureCapacity; ++i)
+            if (buffer[i] != 0xA5)
+                fail("ReadTrackPictureW: expected the buffer untouched on 0");
+        return;
+    }
+    if (picture.size != sizeof picture || picture.count <= index || picture.dataSize > size)
+        fail("ReadTrackPictureW: expected the size kept, more pictures than %u and no more bytes than the file's, got "
+             "%u, %u, %u", index, picture.size, picture.count, picture.dataSize);
+    checkWideText("mimeType", picture.mimeType);
+    checkWideText("description", picture.description);
+    if (picture.dataSize > kPictureCapacity)
+        for (size_t i = 0; i < kPictureCapacity; ++i)
+            if (buffer[i] != 0xA5)
+                fail("ReadTrackPictureW: expected nothing copied of a picture larger than the capacity");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -360,5 +417,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     writeInput(data, size);
     readAnsi(data, size);
     readWide(size);
+    readPicture(size);
     return 0;
 }

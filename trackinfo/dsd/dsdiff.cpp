@@ -86,28 +86,38 @@ BOOL isSoundProperties(BoundedFile *file, const DffChunk &chunk)
     return type && memcmp(type, "SND ", 4) == 0;
 }
 
-// The first "ID3 " chunk at the top level or among the sound properties.
-void readId3Chunk(const TagPlace *place, TagTexts *texts)
+// Where the tag of the first "ID3 " chunk at the top level or among the sound properties
+// begins, or 0 for none.
+ULONGLONG id3ChunkAt(BoundedFile *file, ULONGLONG start)
 {
-    BoundedFile *file = place->file;
-    const ULONGLONG start = place->streamAt;
     if (!isDsdiff(file, start))
-        return;
+        return 0;
     DffChunk chunk, inner;
     for (ULONGLONG at = start + kFormHeaderSize; readDffChunk(file, at, file->size, &chunk); at = dffChunkEnd(chunk)) {
-        if (isChunk(chunk, "ID3 ")) {
-            readId3v2(file, chunk.data, texts);
-            return;
-        }
+        if (isChunk(chunk, "ID3 "))
+            return chunk.data;
         if (!isSoundProperties(file, chunk))
             continue;
         const ULONGLONG end = chunk.data + chunk.size;
         for (ULONGLONG in = chunk.data + kTypeSize; readDffChunk(file, in, end, &inner); in = dffChunkEnd(inner))
-            if (isChunk(inner, "ID3 ")) {
-                readId3v2(file, inner.data, texts);
-                return;
-            }
+            if (isChunk(inner, "ID3 "))
+                return inner.data;
     }
+    return 0;
+}
+
+void readId3Chunk(const TagPlace *place, TagTexts *texts)
+{
+    const ULONGLONG at = id3ChunkAt(place->file, place->streamAt);
+    if (at)
+        readId3v2(place->file, at, texts);
+}
+
+void readId3ChunkPictures(const TagPlace *place, PictureSink *sink)
+{
+    const ULONGLONG at = id3ChunkAt(place->file, place->streamAt);
+    if (at)
+        readId3v2Pictures(place->file, at, sink);
 }
 
 // DIIN's title and artist texts, in the system's ANSI code page as the edited master's notes are.
@@ -229,7 +239,9 @@ BOOL readDsdiffProperties(BoundedFile *file, ULONGLONG start, AudioProperties *p
 const TagReader kAnsiTags[] = {readId3Chunk, readMasterTexts, NULL};
 const TagReader kWideTags[] = {readId3Chunk, readMasterTexts, readLeadingId3v2, readApeTag, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {{kDsd, "DSD"}, {kDst, "DST"}, {kNoCodec, NULL}};
+// The master's texts hold no picture.
+const PictureReader kPictureTags[] = {readId3ChunkPictures, readLeadingId3v2Pictures, readApeTagPictures, NULL};
 
 } // namespace
 
-extern const Format kDsdiffFormat = {claimsDsdiff, readDsdiffProperties, kAnsiTags, kWideTags, kCodecs};
+extern const Format kDsdiffFormat = {claimsDsdiff, readDsdiffProperties, kAnsiTags, kWideTags, kCodecs, kPictureTags};

@@ -49,6 +49,13 @@ void readPointedId3v2(const TagPlace *place, TagTexts *texts)
         readId3v2(place->file, at, texts);
 }
 
+void readPointedId3v2Pictures(const TagPlace *place, PictureSink *sink)
+{
+    const ULONGLONG at = metadataAt(place->file, place->streamAt);
+    if (at)
+        readId3v2Pictures(place->file, at, sink);
+}
+
 BOOL readDsfProperties(BoundedFile *file, ULONGLONG start, AudioProperties *properties)
 {
     const BYTE *header = bytesAt(file, start, kHeaderSize);
@@ -86,7 +93,8 @@ const TagReader kAnsiTags[] = {readPointedId3v2, NULL};
 // DSF leave at either end.
 const TagReader kWideTags[] = {readPointedId3v2, readLeadingId3v2, readApeTag, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {{kDsd, "DSD"}, {kNoCodec, NULL}};
+const PictureReader kPictureTags[] = {readPointedId3v2Pictures, readLeadingId3v2Pictures, readApeTagPictures, NULL};
 
 } // namespace
 
-extern const Format kDsfFormat = {claimsDsf, readDsfProperties, kAnsiTags, kWideTags, kCodecs};
+extern const Format kDsfFormat = {claimsDsf, readDsfProperties, kAnsiTags, kWideTags, kCodecs, kPictureTags};

@@ -3,6 +3,8 @@
 #include "audio_numbers.h"
 #include "flac/blocks.h"
 #include "flac/stream_info.h"
+#include "io/byte_order.h"
+#include "pictures/flac_picture.h"
 #include "tags/tags.h"
 #include "tags/vorbis_comment.h"
 
@@ -33,6 +35,46 @@ void readFlacTags(const TagPlace *place, TagTexts *texts)
             readVorbisComment(&source, texts);
             return;
         }
+    }
+}
+
+const BYTE kPictureBlock = 6;
+
+void offerBlockPicture(BoundedFile *file, const FlacBlock &block, PictureSink *sink)
+{
+    if (!inFile(file, block.data, block.length))
+        return;
+    FileRange range = {file, block.data, block.data + block.length};
+    ByteSource source = rangeSource(&range);
+    FoundPicture picture;
+    startPicture(&picture);
+    if (!readFlacPicture(&source, block.length, &picture))
+        return;
+    picture.at = range.at;
+    offerPicture(sink, &picture);
+}
+
+// The PICTURE blocks, then the comment's pictures.
+void readFlacPictures(const TagPlace *place, PictureSink *sink)
+{
+    BoundedFile *file = place->file;
+    const BYTE *marker = bytesAt(file, place->streamAt, kFlacMarkerSize);
+    if (!marker || !claimsFlac(marker))
+        return;
+    ULONGLONG commentAt = 0;
+    FlacBlock block;
+    for (BOOL more = readFlacBlock(file, place->streamAt + kFlacMarkerSize, &block); more && takesPictures(sink);
+         more = nextFlacBlock(file, &block)) {
+        if (block.type == kPictureBlock)
+            offerBlockPicture(file, block, sink);
+        if (block.type == kVorbisCommentBlock && !commentAt)
+            commentAt = block.data;
+    }
+    if (commentAt && takesPictures(sink)) {
+        // As far as the comment is well formed in the file, as for its texts.
+        FileRange range = {file, commentAt, file->size};
+        ByteSource source = rangeSource(&range);
+        readVorbisCommentPictures(&source, sink, file);
     }
 }
 
@@ -80,7 +122,8 @@ const TagReader kAnsiTags[] = {readFlacTags, NULL};
 // what older taggers left.
 const TagReader kWideTags[] = {readFlacTags, readLeadingId3v2, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {{kFlac, "FLAC"}, {kNoCodec, NULL}};
+const PictureReader kPictureTags[] = {readFlacPictures, readLeadingId3v2Pictures, NULL};
 
 } // namespace
 
-extern const Format kFlacFormat = {claimsFlac, readFlacProperties, kAnsiTags, kWideTags, kCodecs};
+extern const Format kFlacFormat = {claimsFlac, readFlacProperties, kAnsiTags, kWideTags, kCodecs, kPictureTags};

@@ -8,6 +8,7 @@ BOOL openBoundedFile(BoundedFile *file, HANDLE handle, BYTE *window)
     file->windowLength = 0;
     file->budgetLeft = kReadBudget;
     file->failed = FALSE;
+    file->uncharged = FALSE;
 
     LARGE_INTEGER none, end;
     none.QuadPart = 0;
@@ -37,7 +38,7 @@ const BYTE *bytesAt(BoundedFile *file, ULONGLONG offset, DWORD count)
     ULONGLONG wanted = file->size - offset;
     if (wanted > kWindowSize)
         wanted = kWindowSize;
-    if (wanted > file->budgetLeft)
+    if (!file->uncharged && wanted > file->budgetLeft)
         wanted = file->budgetLeft;
     if (wanted < count)
         return NULL;
@@ -51,8 +52,24 @@ const BYTE *bytesAt(BoundedFile *file, ULONGLONG offset, DWORD count)
         file->failed = TRUE;
         return NULL;
     }
-    file->budgetLeft -= got;
+    if (!file->uncharged)
+        file->budgetLeft -= got;
     file->windowAt = offset;
     file->windowLength = got;
     return file->window;
+}
+
+BOOL readStraight(BoundedFile *file, ULONGLONG offset, BYTE *to, DWORD count)
+{
+    if (file->failed || !inFile(file, offset, count))
+        return FALSE;
+    LARGE_INTEGER position;
+    position.QuadPart = (LONGLONG)offset;
+    DWORD got = 0;
+    if (!SetFilePointerEx(file->handle, position, NULL, FILE_BEGIN) || !ReadFile(file->handle, to, count, &got, NULL) ||
+        got != count) {
+        file->failed = TRUE;
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -23,6 +23,9 @@ struct BoundedFile {
     DWORD budgetLeft;
     // A seek or read failed or delivered less than the file held: nothing read is trusted.
     BOOL failed;
+    // While set, reads cost nothing of the budget: a picture's own bytes, which the host asked
+    // for and whose size the tag has already been held to.
+    BOOL uncharged;
 };
 
 // Learns the file's size; FALSE (and failed) when the platform cannot tell it.
@@ -31,6 +34,10 @@ BOOL openBoundedFile(BoundedFile *file, HANDLE handle, BYTE *window);
 // The count bytes from offset (count at most kWindowSize), valid until the next request;
 // NULL when they are not all in the file, the budget is spent, or the platform fails.
 const BYTE *bytesAt(BoundedFile *file, ULONGLONG offset, DWORD count);
+
+// Reads count bytes from offset straight into `to`, past the window and the budget, for a
+// picture's bytes copied to the host; FALSE (and failed) when they cannot all be read.
+BOOL readStraight(BoundedFile *file, ULONGLONG offset, BYTE *to, DWORD count);
 
 // Whether count bytes from offset lie inside the file, without reading them.
 BOOL inFile(const BoundedFile *file, ULONGLONG offset, ULONGLONG count);

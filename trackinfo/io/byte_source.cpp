@@ -36,6 +36,45 @@ BOOL skipRange(void *state, ULONGLONG count)
 
 ByteSource rangeSource(FileRange *range)
 {
-    ByteSource source = {readRange, skipRange, range};
+    ByteSource source = {readRange, skipRange, range, sizeof *range};
     return source;
+}
+
+namespace {
+
+BOOL readMemory(void *state, BYTE *to, DWORD count)
+{
+    MemoryRange *range = (MemoryRange *)state;
+    if (count > (size_t)(range->end - range->at))
+        return FALSE;
+    memcpy(to, range->at, count);
+    range->at += count;
+    return TRUE;
+}
+
+BOOL skipMemory(void *state, ULONGLONG count)
+{
+    MemoryRange *range = (MemoryRange *)state;
+    if (count > (size_t)(range->end - range->at))
+        return FALSE;
+    range->at += count;
+    return TRUE;
+}
+
+} // namespace
+
+ByteSource memorySource(MemoryRange *range)
+{
+    ByteSource source = {readMemory, skipMemory, range, sizeof *range};
+    return source;
+}
+
+BOOL copySource(const ByteSource *from, SourceCopy *copy)
+{
+    if (from->stateSize == 0 || from->stateSize > kSourceStateRoom)
+        return FALSE;
+    memcpy(copy->state.bytes, from->state, from->stateSize);
+    copy->source = *from;
+    copy->source.state = copy->state.bytes;
+    return TRUE;
 }

@@ -227,8 +227,9 @@ BOOL claimsMp4(const BYTE *magic)
 
 // The file's items alone.
 const TagReader kTags[] = {readMp4Items, NULL};
+const PictureReader kPictureTags[] = {readMp4Pictures, NULL};
 const CodecName kCodecs[] = {{kAac, "AAC"}, {kAlac, "ALAC"}, {kMp3, "MP3"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kMp4Format = {claimsMp4, readMp4Properties, kTags, kTags, kCodecs};
+extern const Format kMp4Format = {claimsMp4, readMp4Properties, kTags, kTags, kCodecs, kPictureTags};

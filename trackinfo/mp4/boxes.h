@@ -9,6 +9,9 @@ const DWORD kBoxTypeAt = 4;
 // A full box's version and flags, ahead of its content.
 const DWORD kFullBoxBytes = 4;
 
+// An item's data box: a type, a locale, then the value.
+const DWORD kDataHeaderBytes = 8;
+
 struct Box {
     ULONGLONG content;
     ULONGLONG end;

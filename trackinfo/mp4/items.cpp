@@ -8,8 +8,6 @@
 
 namespace {
 
-// The data box's content: a type, a locale, then the value.
-const DWORD kDataHeaderBytes = 8;
 const DWORD kUtf8Data = 1;
 const DWORD kGenreNumberBytes = 2;
 // trkn and disk: two reserved bytes, the number, the count, and in trkn two more reserved bytes.
@@ -114,30 +112,37 @@ void keepFreeform(BoundedFile *file, const Box &item, TagTexts *texts)
 
 } // namespace
 
-void readMp4Items(const TagPlace *place, TagTexts *texts)
+BOOL findItemList(BoundedFile *file, ULONGLONG streamAt, Box *ilst)
 {
-    BoundedFile *file = place->file;
     BYTE type[4];
     Box box;
-    if (!readBox(file, place->streamAt, file->size, type, &box) || memcmp(type, "ftyp", 4) != 0)
-        return;
+    if (!readBox(file, streamAt, file->size, type, &box) || memcmp(type, "ftyp", 4) != 0)
+        return FALSE;
 
     // The path to the items is fixed, so each level is one search among siblings, never a
     // descent into boxes on the way.
-    Box moov, udta, meta, ilst;
+    Box moov, udta, meta;
     if (!findBox(file, box.end, file->size, "moov", &moov) || !findBox(file, moov.content, moov.end, "udta", &udta) ||
         !findBox(file, udta.content, udta.end, "meta", &meta))
-        return;
+        return FALSE;
     ULONGLONG children = meta.content;
     if (!startsWithChild(file, children, meta.end, "hdlr")) {
         // meta is a full box (version and flags first) in MP4, and a plain one in QuickTime files.
         if (kFullBoxBytes > meta.end - children)
-            return;
+            return FALSE;
         children += kFullBoxBytes;
     }
-    if (!findBox(file, children, meta.end, "ilst", &ilst))
+    return findBox(file, children, meta.end, "ilst", ilst);
+}
+
+void readMp4Items(const TagPlace *place, TagTexts *texts)
+{
+    BoundedFile *file = place->file;
+    Box ilst;
+    if (!findItemList(file, place->streamAt, &ilst))
         return;
 
+    BYTE type[4];
     Box item;
     for (ULONGLONG itemAt = ilst.content; itemAt < ilst.end && !carriesAll(texts); itemAt = item.end) {
         if (!readBox(file, itemAt, ilst.end, type, &item))

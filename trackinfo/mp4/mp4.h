@@ -5,8 +5,16 @@
 #pragma once
 
 #include "format.h"
+#include "mp4/boxes.h"
 
 extern const Format kMp4Format;
 
 // Keeps the items' texts when an MP4 file, its first box an ftyp, begins at the stream.
 void readMp4Items(const TagPlace *place, TagTexts *texts);
+
+// The items' box (moov/udta/meta/ilst) of an MP4 file whose first box, an ftyp, begins at the
+// stream; FALSE when there is none.
+BOOL findItemList(BoundedFile *file, ULONGLONG streamAt, Box *ilst);
+
+// Offers the pictures of the covr item, one for each of its data boxes.
+void readMp4Pictures(const TagPlace *place, PictureSink *sink);

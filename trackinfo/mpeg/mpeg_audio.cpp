@@ -293,7 +293,8 @@ BOOL claimsAnything(const BYTE *)
 const TagReader kAnsiTags[] = {NULL};
 const TagReader kWideTags[] = {readLeadingId3v2, readApeTag, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {{kMp1, "MP1"}, {kMp2, "MP2"}, {kMp3, "MP3"}, {kNoCodec, NULL}};
+const PictureReader kPictureTags[] = {readLeadingId3v2Pictures, readApeTagPictures, NULL};
 
 } // namespace
 
-extern const Format kMpegFormat = {claimsAnything, readMpegAudio, kAnsiTags, kWideTags, kCodecs};
+extern const Format kMpegFormat = {claimsAnything, readMpegAudio, kAnsiTags, kWideTags, kCodecs, kPictureTags};

@@ -261,22 +261,37 @@ BOOL readOggProperties(BoundedFile *file, ULONGLONG at, AudioProperties *propert
     return FALSE;
 }
 
-void readOggTags(const TagPlace *place, TagTexts *texts)
+// The stream's comment header, behind its magic; FALSE when the stream has none of a codec
+// the reader knows.
+BOOL openComment(const TagPlace *place, OggPackets *reader)
 {
-    BoundedFile *file = place->file;
-    OggPackets reader;
     BYTE magic[kLongestMagic];
-    if (!startOggPackets(&reader, file, place->streamAt) || !readOggPacket(&reader, magic, sizeof magic))
-        return;
+    if (!startOggPackets(reader, place->file, place->streamAt) || !readOggPacket(reader, magic, sizeof magic))
+        return FALSE;
     for (const OggCodec &codec : kCodecs) {
         if (memcmp(magic, codec.identification, codec.identificationMagicLength) != 0)
             continue;
-        if (!nextOggPacket(&reader) || !codec.openComment(&reader, codec.commentMagic, codec.commentMagicLength))
-            return;
-        ByteSource source = {readOggPacket, skipOggPacket, &reader};
-        readVorbisComment(&source, texts);
-        return;
+        return nextOggPacket(reader) && codec.openComment(reader, codec.commentMagic, codec.commentMagicLength);
     }
+    return FALSE;
+}
+
+void readOggTags(const TagPlace *place, TagTexts *texts)
+{
+    OggPackets reader;
+    if (!openComment(place, &reader))
+        return;
+    ByteSource source = {readOggPacket, skipOggPacket, &reader, sizeof reader};
+    readVorbisComment(&source, texts);
+}
+
+void readOggPictures(const TagPlace *place, PictureSink *sink)
+{
+    OggPackets reader;
+    if (!openComment(place, &reader))
+        return;
+    ByteSource source = {readOggPacket, skipOggPacket, &reader, sizeof reader};
+    readVorbisCommentPictures(&source, sink, place->file);
 }
 
 BOOL claimsOgg(const BYTE *magic)
@@ -288,7 +303,8 @@ BOOL claimsOgg(const BYTE *magic)
 const TagReader kTags[] = {readOggTags, NULL};
 const CodecName kCodecNames[] = {{kVorbis, "Vorbis"}, {kOpus, "Opus"}, {kSpeex, "Speex"}, {kFlac, "FLAC"},
                                   {kNoCodec, NULL}};
+const PictureReader kPictureTags[] = {readOggPictures, NULL};
 
 } // namespace
 
-extern const Format kOggFormat = {claimsOgg, readOggProperties, kTags, kTags, kCodecNames};
+extern const Format kOggFormat = {claimsOgg, readOggProperties, kTags, kTags, kCodecNames, kPictureTags};

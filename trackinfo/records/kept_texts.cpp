@@ -130,7 +130,11 @@ void keepNumberPair(TagTexts *texts, TagField field, DWORD number, DWORD count)
 
 void keepText(TagTexts *texts, TagField field, TextEncoding encoding, DWORD count)
 {
-    TagText *text = &texts->fields[field];
+    settleText(&texts->fields[field], encoding, count);
+}
+
+void settleText(TagText *text, TextEncoding encoding, DWORD count)
+{
     text->length = count < text->capacity ? count : text->capacity;
     text->encoding = (BYTE)encoding;
     if (encoding == kUtf16WithByteOrderMark)

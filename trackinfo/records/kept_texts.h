@@ -98,6 +98,9 @@ DWORD textRoom(const TagTexts *texts, TagField field);
 // not carried, so a later value or tag can still give the field.
 void keepText(TagTexts *texts, TagField field, TextEncoding encoding, DWORD count);
 
+// The same for a text outside any tag's fields, whose first count bytes are in its room.
+void settleText(TagText *text, TextEncoding encoding, DWORD count);
+
 // Keeps the first textRoom bytes of the size at offset in the file; FALSE when they cannot be read.
 BOOL keepFileText(BoundedFile *file, ULONGLONG offset, ULONGLONG size, TagTexts *texts, TagField field,
                   TextEncoding encoding);

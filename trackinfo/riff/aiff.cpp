@@ -73,20 +73,32 @@ BOOL isId3Chunk(const RiffChunk &chunk)
     return memcmp(chunk.id, "ID3 ", 4) == 0 || memcmp(chunk.id, "id3 ", 4) == 0;
 }
 
-void readId3Chunk(const TagPlace *place, TagTexts *texts)
+// Where the first ID3 chunk's tag begins, or 0 for none.
+ULONGLONG id3ChunkAt(BoundedFile *file, ULONGLONG start)
 {
-    BoundedFile *file = place->file;
-    const ULONGLONG start = place->streamAt;
     if (!isFormOf(file, start, "FORM", kAiffForms))
-        return;
+        return 0;
     // The FORM size is not trusted, as RIFF's is not: the chunks go on to the file's end.
     RiffChunk chunk;
     for (ULONGLONG at = start + kRiffHeaderSize; at < file->size && readChunk(file, at, file->size, kBigEndianSizes, &chunk);
          at = riffChunkEnd(chunk))
-        if (isId3Chunk(chunk)) {
-            readId3v2(file, chunk.data, texts);
-            return;
-        }
+        if (isId3Chunk(chunk))
+            return chunk.data;
+    return 0;
+}
+
+void readId3Chunk(const TagPlace *place, TagTexts *texts)
+{
+    const ULONGLONG at = id3ChunkAt(place->file, place->streamAt);
+    if (at)
+        readId3v2(place->file, at, texts);
+}
+
+void readId3ChunkPictures(const TagPlace *place, PictureSink *sink)
+{
+    const ULONGLONG at = id3ChunkAt(place->file, place->streamAt);
+    if (at)
+        readId3v2Pictures(place->file, at, sink);
 }
 
 BOOL readAiffProperties(BoundedFile *file, ULONGLONG start, AudioProperties *properties)
@@ -138,7 +150,8 @@ const TagReader kAnsiTags[] = {readId3Chunk, NULL};
 // chunks leave at either end.
 const TagReader kWideTags[] = {readId3Chunk, readLeadingId3v2, readApeTag, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {{kPcm, "PCM"}, {kNoCodec, NULL}};
+const PictureReader kPictureTags[] = {readId3ChunkPictures, readLeadingId3v2Pictures, readApeTagPictures, NULL};
 
 } // namespace
 
-extern const Format kAiffFormat = {claimsAiff, readAiffProperties, kAnsiTags, kWideTags, kCodecs};
+extern const Format kAiffFormat = {claimsAiff, readAiffProperties, kAnsiTags, kWideTags, kCodecs, kPictureTags};

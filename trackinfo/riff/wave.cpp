@@ -107,6 +107,20 @@ void readRiffTags(const TagPlace *place, TagTexts *texts)
         readInfo(file, infoAt, infoEnd, texts);
 }
 
+void readRiffPictures(const TagPlace *place, PictureSink *sink)
+{
+    BoundedFile *file = place->file;
+    if (!isRiffForm(file, 0, "WAVE"))
+        return;
+    RiffChunk chunk;
+    for (ULONGLONG at = kRiffHeaderSize; at < file->size && readRiffChunk(file, at, file->size, &chunk);
+         at = riffChunkEnd(chunk))
+        if (memcmp(chunk.id, "id3 ", 4) == 0 || memcmp(chunk.id, "ID3 ", 4) == 0) {
+            readId3v2Pictures(file, chunk.data, sink);
+            return;
+        }
+}
+
 BOOL readWaveProperties(BoundedFile *file, ULONGLONG start, AudioProperties *properties)
 {
     if (!isRiffForm(file, start, "WAVE"))
@@ -157,7 +171,8 @@ BOOL claimsWave(const BYTE *magic)
 const TagReader kAnsiTags[] = {NULL};
 const TagReader kWideTags[] = {readRiffTags, NULL};
 const CodecName kCodecs[] = {{kPcm, "PCM"}, {kNoCodec, NULL}};
+const PictureReader kPictureTags[] = {readRiffPictures, NULL};
 
 } // namespace
 
-extern const Format kWaveFormat = {claimsWave, readWaveProperties, kAnsiTags, kWideTags, kCodecs};
+extern const Format kWaveFormat = {claimsWave, readWaveProperties, kAnsiTags, kWideTags, kCodecs, kPictureTags};

@@ -14,10 +14,6 @@ const DWORD kItemCountAt = 16;
 const DWORD kVersion1 = 1000;
 const DWORD kVersion2 = 2000;
 const DWORD kItemHeaderSize = 8;
-// Keys are 2 to 255 ASCII characters and a terminating zero.
-const DWORD kLongestKey = 255;
-const DWORD kItemKind = 0x6;
-const DWORD kTextItem = 0x0;
 
 struct ItemKey {
     const char *key;
@@ -48,69 +44,94 @@ TagField fieldOf(const BYTE *key, DWORD length)
 
 } // namespace
 
-void readApe(BoundedFile *file, const BYTE *footer, ULONGLONG end, TagTexts *texts)
+BOOL findApeItems(BoundedFile *file, const BYTE *footer, ULONGLONG end, ApeItems *items)
 {
     if (memcmp(footer, "APETAGEX", 8) != 0)
-        return;
+        return FALSE;
     const DWORD version = littleEndian32(footer + kVersionAt);
     const DWORD tagSize = littleEndian32(footer + kTagSizeAt);
     if ((version != kVersion1 && version != kVersion2) || tagSize < kApeFooterSize || tagSize > end ||
         end > file->size)
-        return;
-
+        return FALSE;
     // The size counts the items and the footer, not the header that may come before them.
-    const ULONGLONG itemsEnd = end - kApeFooterSize;
-    ULONGLONG at = end - tagSize;
-    for (DWORD count = littleEndian32(footer + kItemCountAt); count > 0 && !carriesAll(texts); --count) {
-        if (kItemHeaderSize > itemsEnd - at)
-            return;
-        const BYTE *header = bytesAt(file, at, kItemHeaderSize);
-        if (!header)
-            return;
-        const DWORD valueSize = littleEndian32(header);
-        const DWORD flags = littleEndian32(header + 4);
+    items->end = end - kApeFooterSize;
+    items->at = end - tagSize;
+    items->left = littleEndian32(footer + kItemCountAt);
+    return TRUE;
+}
 
-        const ULONGLONG keyAt = at + kItemHeaderSize;
-        const ULONGLONG keyRoom = itemsEnd - keyAt;
-        const DWORD keyBytes = keyRoom < kLongestKey + 1 ? (DWORD)keyRoom : kLongestKey + 1;
-        const BYTE *key = bytesAt(file, keyAt, keyBytes);
-        if (!key)
-            return;
-        DWORD keyLength = 0;
-        while (keyLength < keyBytes && key[keyLength] != 0)
-            ++keyLength;
-        if (keyLength == keyBytes)
-            return;
-        const TagField field = fieldOf(key, keyLength);
+BOOL nextApeItem(BoundedFile *file, ApeItems *items, ApeItem *item)
+{
+    if (items->left == 0 || kItemHeaderSize > items->end - items->at)
+        return FALSE;
+    const BYTE *header = bytesAt(file, items->at, kItemHeaderSize);
+    if (!header)
+        return FALSE;
+    item->valueSize = littleEndian32(header);
+    item->flags = littleEndian32(header + 4);
 
-        const ULONGLONG valueAt = keyAt + keyLength + 1;
-        if (valueSize > itemsEnd - valueAt)
-            return;
-        if (field != kFieldCount && (flags & kItemKind) == kTextItem && wants(texts, field)) {
-            if (!keepFileText(file, valueAt, valueSize, texts, field, kUtf8))
+    const ULONGLONG keyAt = items->at + kItemHeaderSize;
+    const ULONGLONG keyRoom = items->end - keyAt;
+    const DWORD keyBytes = keyRoom < kLongestKey + 1 ? (DWORD)keyRoom : kLongestKey + 1;
+    const BYTE *key = bytesAt(file, keyAt, keyBytes);
+    if (!key)
+        return FALSE;
+    item->keyLength = 0;
+    while (item->keyLength < keyBytes && key[item->keyLength] != 0)
+        ++item->keyLength;
+    if (item->keyLength == keyBytes)
+        return FALSE;
+    memcpy(item->key, key, item->keyLength);
+
+    item->valueAt = keyAt + item->keyLength + 1;
+    if (item->valueSize > items->end - item->valueAt)
+        return FALSE;
+    items->at = item->valueAt + item->valueSize;
+    --items->left;
+    return TRUE;
+}
+
+void readApe(BoundedFile *file, const BYTE *footer, ULONGLONG end, TagTexts *texts)
+{
+    ApeItems items;
+    ApeItem item;
+    if (!findApeItems(file, footer, end, &items))
+        return;
+    while (!carriesAll(texts) && nextApeItem(file, &items, &item)) {
+        const TagField field = fieldOf(item.key, item.keyLength);
+        if (field != kFieldCount && (item.flags & kApeItemKind) == kApeTextItem && wants(texts, field)) {
+            if (!keepFileText(file, item.valueAt, item.valueSize, texts, field, kUtf8))
                 return;
         }
-        at = valueAt + valueSize;
     }
 }
 
-void readApeTag(const TagPlace *place, TagTexts *texts)
+BOOL findApeFooter(const TagPlace *place, BYTE *footer, ULONGLONG *end)
 {
     // The tag ends where the ID3v1 trailer begins, or at the file's end, where its footer is
     // among the trailer's bytes already read.
     BoundedFile *file = place->file;
     if (!place->id3v1) {
-        if (place->trailerLength >= kApeFooterSize)
-            readApe(file, place->trailer + place->trailerLength - kApeFooterSize, file->size, texts);
-        return;
+        if (place->trailerLength < kApeFooterSize)
+            return FALSE;
+        memcpy(footer, place->trailer + place->trailerLength - kApeFooterSize, kApeFooterSize);
+        *end = file->size;
+        return TRUE;
     }
-    const ULONGLONG end = file->size - kTagSize;
-    if (end < kApeFooterSize)
-        return;
-    BYTE footer[kApeFooterSize];
-    const BYTE *bytes = bytesAt(file, end - kApeFooterSize, kApeFooterSize);
+    *end = file->size - kTagSize;
+    if (*end < kApeFooterSize)
+        return FALSE;
+    const BYTE *bytes = bytesAt(file, *end - kApeFooterSize, kApeFooterSize);
     if (!bytes)
-        return;
+        return FALSE;
     memcpy(footer, bytes, kApeFooterSize);
-    readApe(file, footer, end, texts);
+    return TRUE;
+}
+
+void readApeTag(const TagPlace *place, TagTexts *texts)
+{
+    BYTE footer[kApeFooterSize];
+    ULONGLONG end;
+    if (findApeFooter(place, footer, &end))
+        readApe(place->file, footer, end, texts);
 }

@@ -1,6 +1,7 @@
 #include "tags/id3v2.h"
 
 #include "io/byte_order.h"
+#include "pictures/picture_sink.h"
 #include "records/gain_values.h"
 #include "tags/rva2.h"
 #include "tags/tags.h"
@@ -261,6 +262,7 @@ BOOL landsOnAFrame(const TagStream *tag, ULONGLONG size)
 
 struct FrameHeader {
     FrameKind kind;
+    BYTE id[4];
     TagField field;
     ULONGLONG size;
     BYTE format;
@@ -288,6 +290,8 @@ BOOL readFrameHeader(TagStream *tag, BYTE version, FrameHeader *header)
         landsOnAFrame(tag, bigEndian32(size)))
         header->size = bigEndian32(size);
     header->format = flagLength ? bytes[idLength + sizeLength + 1] : 0;
+    memset(header->id, 0, sizeof header->id);
+    memcpy(header->id, bytes, idLength);
     header->field = fieldOf(bytes, idLength);
     header->kind = kindOf(bytes, idLength);
     return TRUE;
@@ -446,29 +450,33 @@ BOOL readTagHeader(BoundedFile *file, ULONGLONG at, TagHeader *tag)
     return TRUE;
 }
 
+// The tag at `at` ready to read its frames, its extended header behind it; FALSE when there
+// is none, or none the reader can read.
+BOOL openTag(BoundedFile *file, ULONGLONG at, TagStream *tag, TagHeader *header)
+{
+    if (!readTagHeader(file, at, header) || (header->version == 2 && (header->flags & kExtendedHeader)))
+        return FALSE;
+    tag->file = file;
+    tag->at = at + kHeaderSize;
+    tag->end = header->tagEnd < file->size ? header->tagEnd : file->size;
+    tag->left = kNoLimit;
+    // From 2.4 on each frame says whether it is unsynchronised, and its size counts file bytes.
+    tag->unsynchronised = header->version < 4 && (header->flags & kTagUnsynchronised);
+    tag->afterFF = FALSE;
+    return header->version < 3 || !(header->flags & kExtendedHeader) || skipExtendedHeader(tag, header->version);
+}
+
 } // namespace
 
 void readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts)
 {
     TagHeader header;
-    if (!readTagHeader(file, at, &header) || (header.version == 2 && (header.flags & kExtendedHeader)))
-        return;
-    const BYTE version = header.version;
-    const BYTE flags = header.flags;
-
     TagStream tag;
-    tag.file = file;
-    tag.at = at + kHeaderSize;
-    tag.end = header.tagEnd < file->size ? header.tagEnd : file->size;
-    tag.left = kNoLimit;
-    // From 2.4 on each frame says whether it is unsynchronised, and its size counts file bytes.
-    tag.unsynchronised = version < 4 && (flags & kTagUnsynchronised);
-    tag.afterFF = FALSE;
-    if (version >= 3 && (flags & kExtendedHeader) && !skipExtendedHeader(&tag, version))
+    if (!openTag(file, at, &tag, &header))
         return;
     // An RVA2 frame gives what the tag's user texts lack, wherever it lies among them.
     SecondaryGains gains = {};
-    readFrames(&tag, version, flags, texts, &gains);
+    readFrames(&tag, header.version, header.flags, texts, &gains);
     takeSecondaryGains(texts, &gains);
 }
 
@@ -484,4 +492,160 @@ ULONGLONG afterLeadingId3v2Tags(BoundedFile *file, DWORD *tags)
 void readLeadingId3v2(const TagPlace *place, TagTexts *texts)
 {
     readId3v2(place->file, 0, texts);
+}
+
+// The pictures of APIC frames (PIC in 2.2).
+namespace {
+
+const char kLinkMime[] = "-->";
+const DWORD kImageFormatBytes = 3;
+
+// 2.2 names the image's format in three letters.
+struct ImageFormat {
+    char format[kImageFormatBytes + 1];
+    const char *mime;
+};
+
+const ImageFormat kImageFormats[] = {{"JPG", "image/jpeg"}, {"PNG", "image/png"}};
+
+BOOL isPictureFrame(const FrameHeader &header, BYTE version)
+{
+    return memcmp(header.id, version == 2 ? "PIC" : "APIC", sizeof header.id) == 0;
+}
+
+// A text that ends with a terminator of its encoding: as much as text has room for, the rest
+// read past. FALSE when the frame ends first.
+BOOL readTerminated(TagStream *frame, BYTE encoding, TagText *text)
+{
+    const DWORD unit = encoding == kUtf16WithByteOrderMark || encoding == kUtf16BigEndian ? 2 : 1;
+    DWORD kept = 0;
+    for (;;) {
+        BYTE bytes[2] = {};
+        if (!readBytes(frame, bytes, unit))
+            return FALSE;
+        if ((bytes[0] | bytes[1]) == 0)
+            break;
+        if (kept + unit <= text->capacity) {
+            memcpy(text->bytes + kept, bytes, unit);
+            kept += unit;
+        }
+    }
+    settleText(text, (TextEncoding)encoding, kept);
+    return TRUE;
+}
+
+BOOL readPictureBytes(void *state, BYTE *to, DWORD count)
+{
+    return readBytes((TagStream *)state, to, count);
+}
+
+BOOL skipPictureBytes(void *state, ULONGLONG count)
+{
+    return skipBytes((TagStream *)state, count);
+}
+
+// The bytes left in an unsynchronised frame once it is undone, read to the frame's end: where
+// the tag is unsynchronised as a whole, its size counts them (sizedInBytesLeft). FALSE when
+// the tag or the file ends first.
+BOOL countFrameBytes(TagStream frame, BOOL sizedInBytesLeft, ULONGLONG *count)
+{
+    frame.file->uncharged = TRUE;
+    *count = 0;
+    BYTE ignored;
+    while (nextByte(&frame, &ignored))
+        ++*count;
+    frame.file->uncharged = FALSE;
+    return !frame.file->failed && (sizedInBytesLeft ? frame.left == 0 : frame.at >= frame.end);
+}
+
+// Offers the picture of a frame whose extra header bytes are behind it. A link is no picture.
+void offerFramePicture(TagStream *frame, BYTE version, BOOL sizedInBytesLeft, PictureSink *sink)
+{
+    FoundPicture picture;
+    startPicture(&picture);
+    BYTE encoding;
+    if (!nextByte(frame, &encoding) || encoding > kHighestEncoding)
+        return;
+    if (version == 2) {
+        BYTE format[kImageFormatBytes];
+        if (!readBytes(frame, format, sizeof format) || memcmp(format, kLinkMime, sizeof format) == 0)
+            return;
+        for (const ImageFormat &known : kImageFormats)
+            if (memcmp(format, known.format, sizeof format) == 0) {
+                const DWORD length = (DWORD)strlen(known.mime);
+                memcpy(picture.mimeBytes, known.mime, length);
+                settleText(&picture.mime, kLatin1, length);
+            }
+    } else if (!readTerminated(frame, kLatin1, &picture.mime) ||
+               (picture.mime.length == sizeof kLinkMime - 1 && memcmp(picture.mimeBytes, kLinkMime, picture.mime.length) == 0)) {
+        return;
+    }
+    BYTE type;
+    if (!nextByte(frame, &type) || !readTerminated(frame, encoding, &picture.description))
+        return;
+    picture.type = type;
+
+    ByteSource source = {readPictureBytes, skipPictureBytes, frame, 0};
+    if (frame->unsynchronised) {
+        ULONGLONG size;
+        if (!countFrameBytes(*frame, sizedInBytesLeft, &size) || size > kLargestPicture)
+            return;
+        picture.size = (DWORD)size;
+        picture.stream = &source;
+    } else {
+        if (frame->end - frame->at > kLargestPicture)
+            return;
+        picture.at = frame->at;
+        picture.size = (DWORD)(frame->end - frame->at);
+    }
+    offerPicture(sink, &picture);
+}
+
+// Walks the frames as readFrames does, offering each picture.
+void readPictureFrames(TagStream *tag, BYTE version, BYTE tagFlags, PictureSink *sink)
+{
+    FrameHeader header;
+    while (takesPictures(sink) && readFrameHeader(tag, version, &header)) {
+        TagStream frame = *tag;
+        frame.left = header.size;
+        if (!tag->unsynchronised) {
+            if (header.size > tag->end - tag->at)
+                return;
+            frame.end = tag->at + header.size;
+            frame.left = kNoLimit;
+            frame.unsynchronised = version == 4 && ((header.format & kV4Unsynchronised) ||
+                                                    (tagFlags & kTagUnsynchronised));
+            frame.afterFF = FALSE;
+            tag->at = frame.end;
+        }
+        const BOOL picture = isPictureFrame(header, version);
+        TagStream content = frame;
+        if (picture && openFrame(&content, version, header.format))
+            offerFramePicture(&content, version, tag->unsynchronised, sink);
+        if (tag->unsynchronised) {
+            // A picture's bytes are read past at no cost, as they were counted.
+            tag->file->uncharged = picture;
+            const BOOL whole = finishFrame(&frame);
+            tag->file->uncharged = FALSE;
+            if (!whole)
+                return;
+            tag->at = frame.at;
+            tag->afterFF = frame.afterFF;
+        }
+    }
+}
+
+} // namespace
+
+void readId3v2Pictures(BoundedFile *file, ULONGLONG at, PictureSink *sink)
+{
+    TagHeader header;
+    TagStream tag;
+    if (openTag(file, at, &tag, &header))
+        readPictureFrames(&tag, header.version, header.flags, sink);
+}
+
+void readLeadingId3v2Pictures(const TagPlace *place, PictureSink *sink)
+{
+    readId3v2Pictures(place->file, 0, sink);
 }

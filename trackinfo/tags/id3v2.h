@@ -8,6 +8,11 @@
 // Keeps the texts of the tag that begins at `at`, if any.
 void readId3v2(BoundedFile *file, ULONGLONG at, TagTexts *texts);
 
+struct PictureSink;
+
+// Offers the pictures of the tag that begins at `at`, if any.
+void readId3v2Pictures(BoundedFile *file, ULONGLONG at, PictureSink *sink);
+
 // Where a file's audio begins: after every ID3v2 tag that opens it, as some writers put a new
 // tag in front of the old one instead of replacing it. *tags counts them.
 ULONGLONG afterLeadingId3v2Tags(BoundedFile *file, DWORD *tags);

@@ -12,3 +12,7 @@ void readLeadingId3v2(const TagPlace *place, TagTexts *texts);
 void readApeTag(const TagPlace *place, TagTexts *texts);
 // The ID3v1 trailer, when the file has one.
 void readId3v1Trailer(const TagPlace *place, TagTexts *texts);
+
+// The pictures of the same tags.
+void readLeadingId3v2Pictures(const TagPlace *place, PictureSink *sink);
+void readApeTagPictures(const TagPlace *place, PictureSink *sink);

@@ -7,3 +7,9 @@
 
 // Keeps the first value of each name the record takes, from the comment's start on.
 void readVorbisComment(ByteSource *source, TagTexts *texts);
+
+struct PictureSink;
+
+// Offers the comment's pictures, from the comment's start on. The source must be one that can
+// be copied: each picture's value is read twice, checked and then decoded.
+void readVorbisCommentPictures(ByteSource *source, PictureSink *sink, BoundedFile *file);

@@ -131,6 +131,8 @@ void keepNumberPair(TagTexts *texts, TagField field, DWORD number, DWORD count)
 void keepText(TagTexts *texts, TagField field, TextEncoding encoding, DWORD count)
 {
     settleText(&texts->fields[field], encoding, count);
+    if (isGainField(field))
+        settleGainText(texts, field);
 }
 
 void settleText(TagText *text, TextEncoding encoding, DWORD count)
@@ -154,8 +156,6 @@ void settleText(TagText *text, TextEncoding encoding, DWORD count)
             --end;
     text->length = end;
     text->carried = end > 0;
-    if (isGainField(field))
-        settleGainText(texts, field);
 }
 
 void dropText(TagTexts *texts, TagField field)

@@ -1,7 +1,6 @@
 #include "formats.h"
 
 #include "ape/ape_formats.h"
-#include "ape/lossy_and_rare.h"
 #include "asf/asf.h"
 #include "dsd/dsd.h"
 #include "flac/flac.h"

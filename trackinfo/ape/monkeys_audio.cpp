@@ -105,13 +105,9 @@ BOOL readMonkeysAudioProperties(BoundedFile *file, ULONGLONG at, AudioProperties
     return TRUE;
 }
 
-// The APE tag is Monkey's Audio's own; the others are what taggers that know none leave at
-// either end.
-const TagReader kAnsiTags[] = {NULL};
-const TagReader kWideTags[] = {readApeTag, readLeadingId3v2, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {{kMonkeysAudio, "Monkey's Audio"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kMonkeysAudioFormat = {claimsMonkeysAudio, readMonkeysAudioProperties, kAnsiTags, kWideTags,
-                                           kCodecs};
+extern const Format kMonkeysAudioFormat = {claimsMonkeysAudio, readMonkeysAudioProperties, kNoOwnTags,
+                                           kApeFirstTags, kCodecs, kApeFirstPictures};

@@ -1,4 +1,4 @@
-#include "ape/lossy_and_rare.h"
+#include "ape/ape_formats.h"
 
 #include "audio_numbers.h"
 #include "io/byte_order.h"
@@ -218,5 +218,7 @@ const CodecName kCodecs[] = {{kMusepack, "Musepack"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kMusepackFormat = {claimsMusepack, readMusepackProperties, kNoOwnTags, kApeFirstTags, kCodecs};
-extern const Format kOldMusepackFormat = {claimsOldMusepack, readOldProperties, kNoOwnTags, kApeFirstTags, kCodecs};
+extern const Format kMusepackFormat = {claimsMusepack, readMusepackProperties, kNoOwnTags, kApeFirstTags, kCodecs,
+                                     kApeFirstPictures};
+extern const Format kOldMusepackFormat = {claimsOldMusepack, readOldProperties, kNoOwnTags, kApeFirstTags, kCodecs,
+                                     kApeFirstPictures};

@@ -1,4 +1,4 @@
-#include "ape/lossy_and_rare.h"
+#include "ape/ape_formats.h"
 
 #include "io/byte_order.h"
 
@@ -56,4 +56,5 @@ const CodecName kCodecs[] = {{kOptimFrog, "OptimFROG"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kOptimFrogFormat = {claimsOptimFrog, readOptimFrogProperties, kNoOwnTags, kApeFirstTags, kCodecs};
+extern const Format kOptimFrogFormat = {claimsOptimFrog, readOptimFrogProperties, kNoOwnTags, kApeFirstTags, kCodecs,
+                                     kApeFirstPictures};

@@ -1,4 +1,4 @@
-#include "ape/lossy_and_rare.h"
+#include "ape/ape_formats.h"
 
 #include <string.h>
 
@@ -80,4 +80,5 @@ const CodecName kCodecs[] = {{kTak, "TAK"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kTakFormat = {claimsTak, readTakProperties, kNoOwnTags, kApeFirstTags, kCodecs};
+extern const Format kTakFormat = {claimsTak, readTakProperties, kNoOwnTags, kApeFirstTags, kCodecs,
+                                     kApeFirstPictures};

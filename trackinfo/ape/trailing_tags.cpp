@@ -1,8 +1,10 @@
 #include "ape/ape_formats.h"
 
+#include "audio_numbers.h"
 #include "io/byte_order.h"
 #include "tags/ape.h"
 #include "tags/id3v1.h"
+#include "tags/tags.h"
 
 #include <string.h>
 
@@ -14,8 +16,14 @@ const DWORD kApeHasHeader = 0x80000000u;
 
 } // namespace
 
+const TagReader kNoOwnTags[] = {NULL};
+const TagReader kApeFirstTags[] = {readApeTag, readLeadingId3v2, readId3v1Trailer, NULL};
+const PictureReader kApeFirstPictures[] = {readApeTagPictures, readLeadingId3v2Pictures, NULL};
+
 ULONGLONG endBeforeTrailingTags(BoundedFile *file, ULONGLONG start)
 {
+    if (start >= file->size)
+        return start;
     // One read holds both: the trailer and the APE footer just before it.
     const ULONGLONG stream = file->size - start;
     const DWORD tailSize = stream < kTagSize + kApeFooterSize ? (DWORD)stream : kTagSize + kApeFooterSize;
@@ -35,4 +43,10 @@ ULONGLONG endBeforeTrailingTags(BoundedFile *file, ULONGLONG start)
             end -= size;
     }
     return end;
+}
+
+void setLengthAndBitrate(BoundedFile *file, ULONGLONG start, double seconds, AudioProperties *properties)
+{
+    properties->durationMs = millisecondsOf(seconds);
+    properties->bitrate = averageKilobits(endBeforeTrailingTags(file, start) - start, seconds);
 }

@@ -49,7 +49,9 @@ BOOL readTrueAudioProperties(BoundedFile *file, ULONGLONG at, AudioProperties *p
 const TagReader kAnsiTags[] = {NULL};
 const TagReader kWideTags[] = {readLeadingId3v2, readApeTag, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {{kTta, "TTA"}, {kNoCodec, NULL}};
+const PictureReader kPictureTags[] = {readLeadingId3v2Pictures, readApeTagPictures, NULL};
 
 } // namespace
 
-extern const Format kTrueAudioFormat = {claimsTrueAudio, readTrueAudioProperties, kAnsiTags, kWideTags, kCodecs};
+extern const Format kTrueAudioFormat = {claimsTrueAudio, readTrueAudioProperties, kAnsiTags, kWideTags, kCodecs,
+                                        kPictureTags};

@@ -234,11 +234,9 @@ BOOL readWavPackProperties(BoundedFile *file, ULONGLONG at, AudioProperties *pro
     return TRUE;
 }
 
-// The APE tag is WavPack's own; the others are what taggers that know none leave at either end.
-const TagReader kAnsiTags[] = {NULL};
-const TagReader kWideTags[] = {readApeTag, readLeadingId3v2, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {{kWavPack, "WavPack"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kWavPackFormat = {claimsWavPack, readWavPackProperties, kAnsiTags, kWideTags, kCodecs};
+extern const Format kWavPackFormat = {claimsWavPack, readWavPackProperties, kNoOwnTags, kApeFirstTags, kCodecs,
+                                      kApeFirstPictures};

@@ -1,6 +1,7 @@
 /* ReadTrackInfo: reads the tag of an audio file into the host's TrackInfo record,
  * with the genre named: the ID3v1 trailer when the file ends in one, else its
- * ID3v2, APE, Vorbis comment (FLAC, Ogg) or MP4 tag, texts in the ANSI code page.
+ * ID3v2 or APE tag, else its format's own (Vorbis comment, MP4, ASF, Matroska,
+ * RIFF INFO, a module's title, ...), texts in the ANSI code page.
  * It returns 1 when a tag was read, else 0 with the record untouched. Each text
  * field is one byte longer than the text it receives; that last byte keeps what
  * the host put there, so a zero-filled record yields six C strings.
@@ -69,7 +70,10 @@ typedef struct TrackInfoW {
     DWORD bitrate;           /* average, kbit/s, rounded to the nearest; 0 when unknown */
     DWORD sampleRate;        /* Hz; 0 when unknown */
     DWORD channels;          /* 0 when unknown */
-    WCHAR codec[16];         /* "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "AAC", "ALAC", "PCM", or "" */
+    WCHAR codec[16];         /* "MP1", "MP2", "MP3", "FLAC", "Vorbis", "Opus", "Speex", "AAC", "ALAC", "PCM",
+                                "WMA", "WMA Pro", "WMA Lossless", "WMA Voice", "WavPack", "Monkey's Audio",
+                                "TTA", "TAK", "OptimFROG", "Musepack", "DSD", "DST", "MOD", "S3M", "XM", "IT",
+                                or "" */
     /* The first version ends here: TRACKINFOW_FIRST_SIZE bytes. */
     WCHAR composer[256];     /* ID3v2 TCOM/TCM, Vorbis COMPOSER, APE Composer, MP4 "\251wrt" */
     DWORD compilation;       /* 1 when the tags mark the album a compilation (ID3v2 TCMP/TCP "1", MP4 cpil,

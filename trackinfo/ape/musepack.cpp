@@ -5,7 +5,6 @@
 #include "records/gain_values.h"
 #include "tags/tags.h"
 
-#include <math.h>
 #include <string.h>
 
 namespace {
@@ -240,6 +239,24 @@ void offerSv7Gain(const BYTE *header, DWORD peakAt, TagField gainField, Secondar
         offerGain(gains, (TagField)(gainField + 1), peak / kFullScale);
 }
 
+// 10 to the power x, for 0 <= x: whole powers by multiplying, the fraction's by the series
+// of e^y, which converges to a double's precision within 30 terms for y < ln 10. The DLL
+// takes no math library from the C runtime.
+double powerOfTen(double x)
+{
+    const double kLn10 = 2.302585092994046;
+    double result = 1;
+    for (; x >= 1; x -= 1)
+        result *= 10;
+    const double y = x * kLn10;
+    double term = 1, sum = 1;
+    for (int n = 1; n < 30; ++n) {
+        term *= y / n;
+        sum += term;
+    }
+    return result * sum;
+}
+
 void offerSv8Gain(const BYTE *values, TagField gainField, SecondaryGains *gains)
 {
     const short loudness = (short)(values[0] << 8 | values[1]);
@@ -247,7 +264,7 @@ void offerSv8Gain(const BYTE *values, TagField gainField, SecondaryGains *gains)
     if (loudness != 0)
         offerGain(gains, gainField, kReferenceLoudness - loudness / kLoudnessUnitsPerDb);
     if (level != 0)
-        offerGain(gains, (TagField)(gainField + 1), pow(10, level / kLoudnessUnitsPerDb / 20) / kFullScale);
+        offerGain(gains, (TagField)(gainField + 1), powerOfTen(level / kLoudnessUnitsPerDb / 20) / kFullScale);
 }
 
 BOOL readSv8Gains(BoundedFile *file, ULONGLONG start, SecondaryGains *gains)

@@ -2,6 +2,8 @@
 
 #include "audio_numbers.h"
 #include "io/byte_order.h"
+#include "records/gain_values.h"
+#include "tags/tags.h"
 
 #include <string.h>
 
@@ -37,6 +39,11 @@ const DWORD kSv7HeaderSize = 20;
 const DWORD kSv7VersionAt = 3;
 const DWORD kSv7 = 7;
 const DWORD kSv7FlagsAt = 8;
+const DWORD kSv7TrackPeakAt = 12;
+const DWORD kSv7AlbumPeakAt = 16;
+const double kSv7GainUnitsPerDb = 100;
+// A peak is the largest sample's magnitude, and full scale is a 16-bit sample's.
+const double kFullScale = 32768;
 
 // SV8: "MPCK", then packets of a two-letter key, a size and a payload. Sizes are big-endian
 // numbers of 7 bits a byte, every byte but the last with its top bit set, at most 9 bytes; a
@@ -51,6 +58,13 @@ const DWORD kLongestNumber = 9;
 // (the top 3 bits of a byte) and the channels less one (the top 4 bits of the next).
 const DWORD kCrcSize = 4;
 const DWORD kLongestStreamHeader = kCrcSize + 1 + 2 * kLongestNumber + 2;
+// The ReplayGain packet stores loudness, not the gain to apply: a gain is the reference
+// loudness less the stored value, and a peak is the stored level of the largest sample
+// (20 log10 of its magnitude). In both a 0 says the encoder measured nothing.
+const BYTE kGainPacketVersion = 1;
+const DWORD kGainPacketSize = 9;
+const double kReferenceLoudness = 64.82;
+const double kLoudnessUnitsPerDb = 256;
 
 BOOL claimsMusepack(const BYTE *magic)
 {
@@ -214,11 +228,90 @@ BOOL readMusepackProperties(BoundedFile *file, ULONGLONG start, AudioProperties 
     return readSv7Properties(file, start, properties);
 }
 
+// A gain and its peak, title or album, as the stream header gives them; 0 is no value.
+void offerSv7Gain(const BYTE *header, DWORD peakAt, TagField gainField, SecondaryGains *gains)
+{
+    const DWORD peak = header[peakAt] | (DWORD)header[peakAt + 1] << 8;
+    const short gain = (short)(header[peakAt + 2] | header[peakAt + 3] << 8);
+    if (gain != 0)
+        offerGain(gains, gainField, gain / kSv7GainUnitsPerDb);
+    if (peak != 0)
+        offerGain(gains, (TagField)(gainField + 1), peak / kFullScale);
+}
+
+// 10 to the power x, for 0 <= x: whole powers by multiplying, the fraction's by the series
+// of e^y, which converges to a double's precision within 30 terms for y < ln 10. The DLL
+// takes no math library from the C runtime.
+double powerOfTen(double x)
+{
+    const double kLn10 = 2.302585092994046;
+    double result = 1;
+    for (; x >= 1; x -= 1)
+        result *= 10;
+    const double y = x * kLn10;
+    double term = 1, sum = 1;
+    for (int n = 1; n < 30; ++n) {
+        term *= y / n;
+        sum += term;
+    }
+    return result * sum;
+}
+
+void offerSv8Gain(const BYTE *values, TagField gainField, SecondaryGains *gains)
+{
+    const short loudness = (short)(values[0] << 8 | values[1]);
+    const DWORD level = (DWORD)values[2] << 8 | values[3];
+    if (loudness != 0)
+        offerGain(gains, gainField, kReferenceLoudness - loudness / kLoudnessUnitsPerDb);
+    if (level != 0)
+        offerGain(gains, (TagField)(gainField + 1), powerOfTen(level / kLoudnessUnitsPerDb / 20) / kFullScale);
+}
+
+BOOL readSv8Gains(BoundedFile *file, ULONGLONG start, SecondaryGains *gains)
+{
+    Packet packet;
+    for (ULONGLONG at = start + kMarkSize; readPacket(file, at, &packet) && !isPacket(packet, "AP") &&
+                                           !isPacket(packet, "SE");
+         at = packet.payloadAt + packet.payloadSize) {
+        if (!isPacket(packet, "RG"))
+            continue;
+        const BYTE *payload = packet.payloadSize >= kGainPacketSize ? bytesAt(file, packet.payloadAt, kGainPacketSize) : NULL;
+        if (!payload || payload[0] != kGainPacketVersion)
+            return FALSE;
+        offerSv8Gain(payload + 1, kTrackGain, gains);
+        offerSv8Gain(payload + 5, kAlbumGain, gains);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The stream's own ReplayGain, for the values the tags leave wanted: SV7's header and SV8's
+// ReplayGain packet hold them, as the encoder or a later scan measured them.
+void readStreamGains(const TagPlace *place, TagTexts *texts)
+{
+    BoundedFile *file = place->file;
+    const BYTE *header = wantsAnyGain(texts) ? bytesAt(file, place->streamAt, kSv7HeaderSize) : NULL;
+    if (!header)
+        return;
+    SecondaryGains gains = {};
+    if (memcmp(header, "MPCK", kMarkSize) == 0) {
+        if (!readSv8Gains(file, place->streamAt, &gains))
+            return;
+    } else if (memcmp(header, "MP+", 3) == 0 && (header[kSv7VersionAt] & 0x0F) == kSv7) {
+        offerSv7Gain(header, kSv7TrackPeakAt, kTrackGain, &gains);
+        offerSv7Gain(header, kSv7AlbumPeakAt, kAlbumGain, &gains);
+    }
+    takeSecondaryGains(texts, &gains);
+}
+
+// The stream's gains come after every tag's: a tagger's scan is the later word.
+const TagReader kMusepackWideTags[] = {readApeTag, readLeadingId3v2, readId3v1Trailer, readStreamGains, NULL};
+
 const CodecName kCodecs[] = {{kMusepack, "Musepack"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kMusepackFormat = {claimsMusepack, readMusepackProperties, kNoOwnTags, kApeFirstTags, kCodecs,
+extern const Format kMusepackFormat = {claimsMusepack, readMusepackProperties, kNoOwnTags, kMusepackWideTags, kCodecs,
                                      kApeFirstPictures};
 extern const Format kOldMusepackFormat = {claimsOldMusepack, readOldProperties, kNoOwnTags, kApeFirstTags, kCodecs,
                                      kApeFirstPictures};

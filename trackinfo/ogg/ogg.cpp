@@ -4,6 +4,7 @@
 #include "flac/stream_info.h"
 #include "io/byte_order.h"
 #include "ogg/pages.h"
+#include "pictures/flac_picture.h"
 #include "tags/vorbis_comment.h"
 
 #include <string.h>
@@ -24,6 +25,8 @@ const DWORD kSpeexBitrateAt = 52;
 const DWORD kSpeexExtraHeadersAt = 68;
 // The Ogg FLAC mapping's first packet: its magic, the mapping's version, the count of header
 // packets after it, then a native stream's "fLaC" marker and STREAMINFO block, header and all.
+const char kFlacMagic[] = "\x7F" "FLAC";
+const DWORD kFlacMagicLength = 5;
 const DWORD kFlacMappingMajorAt = 5;
 const BYTE kFlacMappingMajor = 1;
 const DWORD kFlacHeaderPacketsAt = 7;
@@ -34,6 +37,8 @@ const DWORD kFlacFirstPacketSize = kFlacStreamInfoAt + kStreamInfoSize;
 const BYTE kFlacBlockType = 0x7F;
 const BYTE kFlacStreamInfoBlock = 0;
 const BYTE kFlacCommentBlock = 4;
+const BYTE kFlacPictureBlock = 6;
+const BYTE kFlacLastBlock = 0x80;
 const DWORD kFlacBlockHeaderSize = 4;
 
 // A page whose segments all lie in the file.
@@ -241,7 +246,7 @@ const OggCodec kCodecs[] = {
     {"OpusHead", 8, kOpusHeaderSize, "OpusTags", 8, openMagicComment, readOpusProperties},
     // Speex's comment is the second packet itself.
     {"Speex   ", 8, kSpeexHeaderSize, "", 0, openMagicComment, readSpeexProperties},
-    {"\x7F" "FLAC", 5, kFlacFirstPacketSize, "", 0, openFlacComment, readFlacProperties},
+    {kFlacMagic, kFlacMagicLength, kFlacFirstPacketSize, "", 0, openFlacComment, readFlacProperties},
 };
 
 BOOL readOggProperties(BoundedFile *file, ULONGLONG at, AudioProperties *properties)
@@ -285,10 +290,49 @@ void readOggTags(const TagPlace *place, TagTexts *texts)
     readVorbisComment(&source, texts);
 }
 
-void readOggPictures(const TagPlace *place, PictureSink *sink)
+// Offers the PICTURE block whose length follows its header in the packet, once the packet is
+// known to hold all of it; the picture's bytes then come from the packet, across its pages.
+void offerFlacBlockPicture(ByteSource *packet, DWORD length, PictureSink *sink)
+{
+    SourceCopy whole;
+    if (!copySource(packet, &whole) || !whole.source.skip(whole.source.state, length))
+        return;
+    FoundPicture picture;
+    startPicture(&picture);
+    if (!readFlacPicture(packet, length, &picture))
+        return;
+    picture.stream = packet;
+    offerPicture(sink, &picture);
+}
+
+// Ogg FLAC's PICTURE blocks: each header packet after the first is one metadata block, as many
+// as the first packet counts, or, where it counts none, up to the block marked last.
+void readOggFlacBlockPictures(const TagPlace *place, PictureSink *sink)
 {
     OggPackets reader;
-    if (!openComment(place, &reader))
+    BYTE first[kFlacMarkerAt];
+    if (!startOggPackets(&reader, place->file, place->streamAt) || !readOggPacket(&reader, first, sizeof first) ||
+        memcmp(first, kFlacMagic, kFlacMagicLength) != 0)
+        return;
+    ByteSource packet = {readOggPacket, skipOggPacket, &reader, sizeof reader};
+    const DWORD counted = (DWORD)first[kFlacHeaderPacketsAt] << 8 | first[kFlacHeaderPacketsAt + 1];
+    BOOL last = FALSE;
+    for (DWORD left = counted; (counted == 0 || left > 0) && !last && takesPictures(sink); --left) {
+        BYTE header[kFlacBlockHeaderSize];
+        if (!nextOggPacket(&reader) || !readOggPacket(&reader, header, sizeof header))
+            return;
+        last = (header[0] & kFlacLastBlock) != 0;
+        if ((header[0] & kFlacBlockType) == kFlacPictureBlock)
+            offerFlacBlockPicture(&packet, (DWORD)header[1] << 16 | (DWORD)header[2] << 8 | header[3], sink);
+    }
+}
+
+// In FLAC the PICTURE blocks come before the comment's pictures.
+void readOggPictures(const TagPlace *place, PictureSink *sink)
+{
+    readOggFlacBlockPictures(place, sink);
+    OggPackets reader;
+    if (!takesPictures(sink) || !openComment(place, &reader))
         return;
     ByteSource source = {readOggPacket, skipOggPacket, &reader, sizeof reader};
     readVorbisCommentPictures(&source, sink, place->file);

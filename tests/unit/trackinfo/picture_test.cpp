@@ -26,6 +26,8 @@ struct PictureRow {
 const Bytes kFront = jpeg(500, 400);
 const Bytes kBack = png(300, 200);
 const Bytes kOther = gif(16, 16);
+// Long enough to span several small Ogg pages.
+const Bytes kLargeBack = png(300, 200, 2000);
 
 Bytes mp3(const Bytes &tag, const Bytes &trailer = Bytes())
 {
@@ -41,6 +43,14 @@ Bytes oggVorbis(const Bytes &comment)
 {
     // Small pages, so that a picture runs over many of them.
     return oggStream(0x1234, {vorbisIdentification(), vorbisCommentPacket(comment), join({bytes("\x05vorbis"), Bytes(30, 0)})}, 3);
+}
+
+// Ogg FLAC: the mapping's first packet (version 1.0, three metadata blocks to follow, "fLaC"
+// and a STREAMINFO), then each block a packet, in small pages so that a picture spans them.
+Bytes oggFlac(const Bytes &comment, const Bytes &second, const Bytes &third)
+{
+    const Bytes first = join({bytes("\x7F" "FLAC"), {1, 0}, be16(3), bytes("fLaC"), flacBlock(kStreamInfo, Bytes(34, 0))});
+    return join({oggStream(9, {first, comment, second, third}, 3), audio()});
 }
 
 std::string blockPicture(uint32_t type, const std::string &mime, const std::string &description, const Bytes &data)
@@ -121,6 +131,22 @@ const PictureRow kSources[] = {
          Bytes lying = flacPicture(3, "image/png", "", kBack);
          lying.resize(lying.size() - 3);
          return oggVorbis(vorbisComment({"METADATA_BLOCK_PICTURE=" + base64(lying), blockPicture(0, "image/gif", "", kOther)}));
+     },
+     [] { return std::vector<Expected>{{0, u"image/gif", u"", 16, 16, kOther}}; }},
+    {"OggFlacPictureBlocksBeforeTheCommentsPictures",
+     [] {
+         return oggFlac(flacBlock(kVorbisComment, vorbisComment({blockPicture(0, "image/gif", "comment", kOther)})),
+                        flacBlock(kPicture, flacPicture(4, "image/png", "over pages", kLargeBack)),
+                        flacBlock(kPicture, flacPicture(4, "image/png", "second", kBack), true));
+     },
+     [] { return std::vector<Expected>{{4, u"image/png", u"over pages", 300, 200, kLargeBack}, {4, u"image/png", u"second", 300, 200, kBack},
+                                       {0, u"image/gif", u"comment", 16, 16, kOther}}; }},
+    {"OggFlacBlockLongerThanItsPacketIsNone",
+     [] {
+         const Bytes picture = flacPicture(4, "image/png", "", kBack);
+         const Bytes lying = join({{kPicture, 0}, be16((uint32_t)picture.size() + 1), picture});
+         return oggFlac(flacBlock(kVorbisComment, vorbisComment({})), lying,
+                        flacBlock(kPicture, flacPicture(0, "image/gif", "", kOther), true));
      },
      [] { return std::vector<Expected>{{0, u"image/gif", u"", 16, 16, kOther}}; }},
     {"OpusCoverArtWithItsMimeType",

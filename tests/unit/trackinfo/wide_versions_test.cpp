@@ -3,6 +3,8 @@
 // version, so that a host built with the first version's header gets exactly its bytes.
 #include "wide_rows.h"
 
+#include <math.h>
+
 using namespace tags;
 
 namespace {
@@ -32,6 +34,36 @@ Bytes freeform(const std::string &space, const std::string &name, const std::str
 {
     return box("----", join({box("mean", join({Bytes(4, 0), bytes(space)})), box("name", join({Bytes(4, 0), bytes(name)})),
                              dataBox(kMp4Utf8, bytes(value))}));
+}
+
+// Musepack's own gains, as its streams store them: SV7's header holds each peak as a 16-bit
+// sample before its gain in hundredths of a dB, little-endian; SV8's ReplayGain packet (version 1)
+// holds each loudness in 1/256 dB before its peak's level, big-endian. 0 is no value.
+Bytes sv7WithGains(uint16_t trackPeak, short trackGain, uint16_t albumPeak, short albumGain)
+{
+    const uint16_t words[] = {trackPeak, (uint16_t)trackGain, albumPeak, (uint16_t)albumGain};
+    Bytes gains;
+    for (uint16_t word : words)
+        gains = join({gains, {(BYTE)word, (BYTE)(word >> 8)}});
+    return join({bytes("MP+"), {7}, le32(1000), le32(1u << 30 | 31u << 24 | 10u << 20), gains, le32(1u << 31 | 600u << 20),
+                 {0, 0, 0, 116}, Bytes(4000, 0x5A)});
+}
+
+Bytes sv8WithGains(BYTE version, short trackLoudness, uint16_t trackLevel, short albumLoudness, uint16_t albumLevel)
+{
+    const uint16_t words[] = {(uint16_t)trackLoudness, trackLevel, (uint16_t)albumLoudness, albumLevel};
+    Bytes gains = {version};
+    for (uint16_t word : words)
+        gains = join({gains, {(BYTE)(word >> 8), (BYTE)word}});
+    const Bytes streamHeader = {'S', 'H', 13, 0x12, 0x34, 0x56, 0x78, 8, 0xC4, 0x44, 0, 26, 0x1B};
+    const Bytes audioPacket = join({{'A', 'P', 0x8F, 0x50}, Bytes(2000 - 4, 0x5A)});
+    return join({bytes("MPCK"), streamHeader, {'R', 'G', 12}, gains, audioPacket, {'S', 'E', 2}});
+}
+
+// A stored level in 1/256 dB as a peak over full scale.
+float levelPeak(double level)
+{
+    return (float)(pow(10, level / 256 / 20) / 32768);
 }
 
 std::u16string composerOf(const TrackInfoW &record)
@@ -124,6 +156,25 @@ const GrownRow kGrown[] = {
                              4)});
      },
      u"First", 1, kTrackGainBit | kAlbumPeakBit, {-7.1f, 0, 0, 0.8f}},
+    // Musepack's own values count where its tags give none, each value on its own.
+    {"Sv7HeaderGainsWithoutTags", [] { return sv7WithGains(16384, -512, 0, 300); }, u"", 0,
+     kTrackGainBit | kTrackPeakBit | kAlbumGainBit, {-5.12f, 0.5f, 3.0f, 0}},
+    {"Sv8ReplayGainPacket", [] { return sv8WithGains(1, 70 * 256, 90 * 256, 0, 80 * 256); }, u"", 0,
+     kTrackGainBit | kTrackPeakBit | kAlbumPeakBit, {64.82f - 70, levelPeak(90 * 256), 0, levelPeak(80 * 256)}},
+    {"Sv8ReplayGainPacketOfAnotherVersion", [] { return sv8WithGains(2, 70 * 256, 90 * 256, 60 * 256, 80 * 256); }, u"", 0,
+     0, {0, 0, 0, 0}},
+    {"TagsOverTheStreamsGainsValueByValue",
+     [] {
+         return join({sv7WithGains(16384, -512, 8192, 300),
+                      apeTag(join({apeItem("REPLAYGAIN_TRACK_GAIN", "-7.1 dB"), apeItem("REPLAYGAIN_ALBUM_PEAK", "0.3")}), 2)});
+     },
+     u"", 0, kTrackGainBit | kTrackPeakBit | kAlbumGainBit | kAlbumPeakBit, {-7.1f, 0.5f, 3.0f, 0.3f}},
+    {"Sv8TagsOverTheStreamsGains",
+     [] {
+         return join({id3v2(4, latin1Text(4, "REPLAYGAIN_TRACK_PEAK", "0.9")),
+                      sv8WithGains(1, 70 * 256, 90 * 256, 0, 0)});
+     },
+     u"", 0, kTrackGainBit | kTrackPeakBit, {64.82f - 70, 0.9f, 0, 0}},
 };
 
 class GrownFieldsTest : public TrackInfoTest, public ::testing::WithParamInterface<GrownRow> {};

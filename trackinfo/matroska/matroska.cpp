@@ -112,9 +112,10 @@ BOOL readMatroskaProperties(BoundedFile *file, ULONGLONG at, AudioProperties *pr
 }
 
 const TagReader kTags[] = {readMatroskaTags, NULL};
+const PictureReader kPictureTags[] = {readMatroskaPictures, NULL};
 const CodecName kCodecs[] = {{kVorbis, "Vorbis"}, {kOpus, "Opus"}, {kAac, "AAC"}, {kFlac, "FLAC"}, {kMp3, "MP3"},
                              {kMp2, "MP2"},       {kPcm, "PCM"},   {kAlac, "ALAC"}, {kNoCodec, NULL}};
 
 } // namespace
 
-extern const Format kMatroskaFormat = {claimsMatroska, readMatroskaProperties, kTags, kTags, kCodecs};
+extern const Format kMatroskaFormat = {claimsMatroska, readMatroskaProperties, kTags, kTags, kCodecs, kPictureTags};

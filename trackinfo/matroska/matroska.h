@@ -1,8 +1,8 @@
 // The matroska folder: the record of Matroska and WebM audio (matroska.cpp), over one reader of
 // EBML elements (ebml.h) and one finder of the Segment's parts (segment.h); the first audio
-// track (tracks.cpp) and the tags by their level (tags.cpp). What each part of the file holds
-// that the reader wants is a table of element IDs, and the tags a table of names: a new field
-// or part is a row. Adding a format is one folder like this one, one row in formats.cpp, and
+// track (tracks.cpp), the tags by their level (tags.cpp) and the attached pictures
+// (attachments.cpp). What each part of the file holds that the reader wants is a table of
+// element IDs, and the tags a table of names: a new field or part is a row. Adding a format is one folder like this one, one row in formats.cpp, and
 // its sources in CMakeLists.txt.
 #pragma once
 
@@ -26,3 +26,6 @@ BOOL readFirstAudioTrack(BoundedFile *file, const Segment &segment, AudioTrack *
 // The Tags part's texts by level: the track's, then the file's, then the album's; then the
 // Segment's title.
 void readMatroskaTags(const TagPlace *place, TagTexts *texts);
+
+// The image files among the Segment's attachments, in the file's order.
+void readMatroskaPictures(const TagPlace *place, PictureSink *sink);

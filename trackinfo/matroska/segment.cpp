@@ -11,7 +11,7 @@ const DWORD kSeekPositionId = 0x53AC;
 const DWORD kClusterId = 0x1F43B675;
 const DWORD kVoidId = 0xEC;
 
-const DWORD kPartIds[kPartCount] = {0x1549A966, 0x1654AE6B, 0x1254C367};
+const DWORD kPartIds[kPartCount] = {0x1549A966, 0x1654AE6B, 0x1254C367, 0x1941A469};
 
 // A SeekHead may point at another (writers that run out of room at the start put a second one
 // at the end); one pointing at itself or round in a circle is read once.

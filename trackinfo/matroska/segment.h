@@ -6,7 +6,7 @@
 #include "matroska/ebml.h"
 
 // The parts, in the order of kPartIds (segment.cpp); adding one is a row there and a name here.
-enum SegmentPart { kInfoPart, kTracksPart, kTagsPart, kPartCount };
+enum SegmentPart { kInfoPart, kTracksPart, kTagsPart, kAttachmentsPart, kPartCount };
 
 struct Segment {
     // Where the content begins (every SeekHead position counts from here) and ends: the end

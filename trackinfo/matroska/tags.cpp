@@ -42,12 +42,21 @@ const NamedField kTrackNames[] = {{"TITLE", kTitle},
                                   {"PART_NUMBER", kTrack},
                                   {"TRACK", kTrack},
                                   {"TOTAL_PARTS", kTrackCount},
+                                  {"COMPOSER", kComposer},
+                                  {"COMPILATION", kCompilation},
+                                  {"REPLAYGAIN_TRACK_GAIN", kTrackGain},
+                                  {"REPLAYGAIN_TRACK_PEAK", kTrackPeak},
+                                  {"REPLAYGAIN_ALBUM_GAIN", kAlbumGain},
+                                  {"REPLAYGAIN_ALBUM_PEAK", kAlbumPeak},
                                   {NULL, kTitle}};
-// An album's title, artist and parts are the track's album, album artist and track count.
+// An album's title, artist and parts are the track's album, album artist and track count; its
+// gain is the album's gain.
 const NamedField kAlbumNames[] = {{"TITLE", kAlbum},
                                   {"ARTIST", kAlbumArtist},
                                   {"TOTAL_PARTS", kTrackCount},
                                   {"DATE_RELEASED", kYear},
+                                  {"REPLAYGAIN_ALBUM_GAIN", kAlbumGain},
+                                  {"REPLAYGAIN_ALBUM_PEAK", kAlbumPeak},
                                   {NULL, kTitle}};
 const NamedField *const kNamesOfLevel[kLevelCount] = {kTrackNames, kTrackNames, kAlbumNames};
 

@@ -20,7 +20,9 @@ const uint32_t kEbmlHeader = 0x1A45DFA3, kDocType = 0x4282, kSegment = 0x1853806
                kAudio = 0xE1, kSamplingFrequency = 0xB5, kChannels = 0x9F, kTags = 0x1254C367, kTagEntry = 0x7373,
                kTargets = 0x63C0, kTargetTypeValue = 0x68CA, kTargetType = 0x63CA, kTagTrackUid = 0x63C5,
                kTagChapterUid = 0x63C4, kSimpleTag = 0x67C8, kTagName = 0x45A3, kTagString = 0x4487,
-               kCluster = 0x1F43B675, kTimecode = 0xE7, kSimpleBlock = 0xA3, kVoid = 0xEC;
+               kCluster = 0x1F43B675, kTimecode = 0xE7, kSimpleBlock = 0xA3, kVoid = 0xEC,
+               kAttachments = 0x1941A469, kAttachedFile = 0x61A7, kFileName = 0x466E, kFileMediaType = 0x4660,
+               kFileDescription = 0x467E, kFileData = 0x465C, kFileUid = 0x46AE;
 
 const uint64_t kAudioUid = 0x1122334455667788ull;
 const uint64_t kVideoUid = 77;
@@ -164,6 +166,27 @@ inline Bytes tagsOf(std::initializer_list<Bytes> tagList)
     return element(kTags, join(tagList));
 }
 
+// An attachment as mkvpropedit writes one: its description, name and media type, its bytes
+// (given whole, so that a test can make them state more than they hold), then its UID.
+inline Bytes attachedFileWith(const std::string &name, const std::string &mediaType, const std::string &description,
+                              const Bytes &dataElement)
+{
+    return element(kAttachedFile, join({description.empty() ? Bytes() : text(kFileDescription, description),
+                                        text(kFileName, name), text(kFileMediaType, mediaType), dataElement,
+                                        number(kFileUid, 0x0123456789ABCDEFull)}));
+}
+
+inline Bytes attachedFile(const std::string &name, const std::string &mediaType, const std::string &description,
+                          const Bytes &data)
+{
+    return attachedFileWith(name, mediaType, description, element(kFileData, data));
+}
+
+inline Bytes attachmentsOf(std::initializer_list<Bytes> files)
+{
+    return element(kAttachments, join(files));
+}
+
 // A cluster of one block of `payload` bytes.
 inline Bytes cluster(size_t payload)
 {
@@ -195,13 +218,13 @@ inline uint32_t idOf(const Bytes &part)
     return (uint32_t)part[0] << 24 | part[1] << 16 | part[2] << 8 | part[3];
 }
 
-// A SeekHead pointing at every Info, Tracks and Tags among the children, then the children.
+// A SeekHead pointing at every Info, Tracks, Tags and Attachments among the children, then the children.
 inline Bytes seekedContent(const std::vector<Bytes> &children)
 {
     std::vector<size_t> pointed;
     for (size_t i = 0; i < children.size(); ++i) {
         const uint32_t partId = children[i].size() >= 4 ? idOf(children[i]) : 0;
-        if (partId == kInfo || partId == kTracks || partId == kTags)
+        if (partId == kInfo || partId == kTracks || partId == kTags || partId == kAttachments)
             pointed.push_back(i);
     }
     const size_t seekHeadSize = seekHeadOf(std::vector<Bytes>(pointed.size(), seek(kInfo, 0))).size();

@@ -2,11 +2,15 @@
 // the order a player wants them (front covers first, then the others, each in tag order), the
 // first tag that holds any giving all; links, damaged and oversized pictures not counted; the
 // record and the buffer as the size and capacity rules say; a picture past the read budget.
+#include "matroska_builders.h"
 #include "picture_builders.h"
 
 using namespace pictures;
 
 namespace {
+
+// The audio builders' namespace shares this name.
+using tags::audio;
 
 struct Expected {
     DWORD type;
@@ -56,6 +60,13 @@ Bytes oggFlac(const Bytes &comment, const Bytes &second, const Bytes &third)
 std::string blockPicture(uint32_t type, const std::string &mime, const std::string &description, const Bytes &data)
 {
     return "METADATA_BLOCK_PICTURE=" + base64(flacPicture(type, mime, description, data));
+}
+
+// A Matroska file whose attachments lie at the Segment's end, past the audio.
+Bytes mkvAttaching(std::initializer_list<Bytes> files, int clusterCount = 1)
+{
+    return mkv::file(mkv::seekedContent({mkv::info(1000), mkv::stereoOpus(), mkv::clusters(clusterCount, 4096),
+                                         mkv::attachmentsOf(files)}));
 }
 
 std::vector<Expected> threeKinds()
@@ -176,6 +187,31 @@ const PictureRow kSources[] = {
     {"ALaterTagsPicturesAreNotAdded",
      [] { return mp3(id3v2(3, apic(3, "image/gif", 0, "id3", kOther)), apeTag(apeCover("Cover Art (Front)", "ape", kFront), 1)); },
      [] { return std::vector<Expected>{{0, u"image/gif", u"id3", 16, 16, kOther}}; }},
+    // Only images count; a name starting "cover" makes the front cover.
+    {"MatroskaAttachedImagesCoverFirst",
+     [] {
+         return mkvAttaching({mkv::attachedFile("font.ttf", "application/x-truetype-font", "", Bytes(64, 7)),
+                              mkv::attachedFile("back.png", "image/png", "back", kBack),
+                              mkv::attachedFile("Cover.JPG", "IMAGE/JPEG", "front", kFront)});
+     },
+     [] { return std::vector<Expected>{{3, u"IMAGE/JPEG", u"front", 500, 400, kFront}, {0, u"image/png", u"back", 300, 200, kBack}}; }},
+    // Past more audio than the budget could step over: the SeekHead leads there.
+    {"MatroskaAttachmentsPastTheClusters",
+     [] { return mkvAttaching({mkv::attachedFile("cover.gif", "image/gif", "", kOther)}, 400); },
+     [] { return std::vector<Expected>{{3, u"image/gif", u"", 16, 16, kOther}}; }},
+    {"MatroskaFileDataPastItsAttachmentIsNone",
+     [] {
+         return mkvAttaching({mkv::attachedFile("a.gif", "image/gif", "", kOther),
+                              mkv::attachedFileWith("cover.png", "image/png", "", mkv::stating(mkv::kFileData, 1 << 20, kBack))});
+     },
+     [] { return std::vector<Expected>{{0, u"image/gif", u"", 16, 16, kOther}}; }},
+    {"MatroskaFileDataPastTheFileIsNone",
+     [] {
+         Bytes cut = mkvAttaching({mkv::attachedFile("cover.png", "image/png", "", kBack)});
+         cut.resize(cut.size() - 20);
+         return cut;
+     },
+     [] { return std::vector<Expected>{}; }},
 };
 
 class PictureSourceTest : public TrackInfoTest, public ::testing::WithParamInterface<PictureRow> {};
@@ -302,6 +338,7 @@ TEST_F(TrackInfoTest, APictureLargerThanTheReadBudgetIsReadWhole)
         {"Apic", mp3(id3v2(3, join({apic(3, "image/png", 3, "large", large), apic(3, "image/gif", 4, "", kOther)})))},
         {"UnsynchronisedApic", mp3(id3v2(4, frame(4, "APIC", unsynchronise(apicBody(4, "image/png", 3, bytes("large"), large)), 0x02)))},
         {"OggBase64", oggVorbis(vorbisComment({blockPicture(3, "image/png", "large", large)}))},
+        {"MatroskaAttachment", mkvAttaching({mkv::attachedFile("cover.png", "image/png", "large", large)})},
     };
     for (const LargeRow &row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,6 +1,7 @@
 // The wide record's second version: composer, compilation and ReplayGain from each tag that
 // holds them, each from the first tag in the format's order that has it; and the size as the
 // version, so that a host built with the first version's header gets exactly its bytes.
+#include "matroska_builders.h"
 #include "wide_rows.h"
 
 #include <math.h>
@@ -8,6 +9,9 @@
 using namespace tags;
 
 namespace {
+
+// The audio builders' namespace shares this name.
+using tags::audio;
 
 const DWORD kTrackGainBit = TRACKINFOW_TRACK_GAIN, kTrackPeakBit = TRACKINFOW_TRACK_PEAK,
             kAlbumGainBit = TRACKINFOW_ALBUM_GAIN, kAlbumPeakBit = TRACKINFOW_ALBUM_PEAK;
@@ -175,6 +179,28 @@ const GrownRow kGrown[] = {
                       sv8WithGains(1, 70 * 256, 90 * 256, 0, 0)});
      },
      u"", 0, kTrackGainBit | kTrackPeakBit, {64.82f - 70, 0.9f, 0, 0}},
+    {"MatroskaFileLevel",
+     [] {
+         return mkv::tagsAtTheEnd(mkv::tagsOf({mkv::tag(mkv::untargeted(), {{"composer", "Bach"}, {"COMPILATION", "1"},
+                                                                             {"REPLAYGAIN_TRACK_GAIN", "-8.25 dB"},
+                                                                             {"REPLAYGAIN_TRACK_PEAK", "1.000000"},
+                                                                             {"REPLAYGAIN_ALBUM_GAIN", "-7.50 dB"},
+                                                                             {"REPLAYGAIN_ALBUM_PEAK", "1.2"}})}));
+     },
+     u"Bach", 1, kTrackGainBit | kTrackPeakBit | kAlbumGainBit | kAlbumPeakBit, {-8.25f, 1.0f, -7.5f, 1.2f}},
+    // The track's tag over the file's; the album's gives only the album's gain and peak, and
+    // only where neither gives them.
+    {"MatroskaEachLevel",
+     [] {
+         using mkv::tag;
+         return mkv::tagsAtTheEnd(mkv::tagsOf(
+             {tag(mkv::targetType(50), {{"COMPOSER", "Album's"}, {"REPLAYGAIN_TRACK_GAIN", "-1 dB"},
+                                        {"REPLAYGAIN_ALBUM_GAIN", "-3 dB"}, {"REPLAYGAIN_ALBUM_PEAK", "0.9"}}),
+              tag(mkv::untargeted(), {{"COMPOSER", "File's"}, {"REPLAYGAIN_TRACK_GAIN", "-5 dB"},
+                                      {"REPLAYGAIN_ALBUM_PEAK", "0.7"}}),
+              tag(mkv::targetTrack(mkv::kAudioUid), {{"COMPOSER", "Track's"}, {"REPLAYGAIN_TRACK_PEAK", "0.5"}})}));
+     },
+     u"Track's", 0, kTrackGainBit | kTrackPeakBit | kAlbumGainBit | kAlbumPeakBit, {-5.0f, 0.5f, -3.0f, 0.7f}},
 };
 
 class GrownFieldsTest : public TrackInfoTest, public ::testing::WithParamInterface<GrownRow> {};

@@ -127,7 +127,9 @@ const TagReader kAnsiTags[] = {readAsfTags, NULL};
 const TagReader kWideTags[] = {readAsfTags, readId3v1Trailer, NULL};
 const CodecName kCodecs[] = {
     {kWma, "WMA"}, {kWmaPro, "WMA Pro"}, {kWmaLossless, "WMA Lossless"}, {kWmaVoice, "WMA Voice"}, {kNoCodec, NULL}};
+// ID3v1 holds no pictures.
+const PictureReader kPictureTags[] = {readAsfPictures, NULL};
 
 } // namespace
 
-extern const Format kAsfFormat = {claimsAsf, readAsfProperties, kAnsiTags, kWideTags, kCodecs};
+extern const Format kAsfFormat = {claimsAsf, readAsfProperties, kAnsiTags, kWideTags, kCodecs, kPictureTags};

@@ -1,8 +1,9 @@
 #include "asf/asf.h"
 
-#include "asf/objects.h"
+#include "asf/attribute_walk.h"
 #include "audio_numbers.h"
 #include "io/byte_order.h"
+#include "records/gain_values.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ enum ValueUse {
     kAsGiven,
     // Windows Media's older track attribute counts from 0.
     kCountedFromZero,
+    // A BOOL, a number, or a text "1".
+    kFlag,
+    // The ReplayGain texts, whose names the gain values know (the row's field is theirs).
+    kGainText,
 };
 
 struct AttributeName {
@@ -37,105 +42,46 @@ const AttributeName kAttributes[] = {
     {"TotalTracks", kTrackCount, kAsGiven, FALSE},
     {"WM/PartOfSet", kDisc, kAsGiven, FALSE},
     {"TotalDiscs", kDiscCount, kAsGiven, FALSE},
+    {"WM/Composer", kComposer, kAsGiven, FALSE},
+    {"WM/IsCompilation", kCompilation, kFlag, FALSE},
+    {NULL, kFieldCount, kGainText, FALSE},
 };
-// Room for every name above and its terminator; a longer name is none of theirs.
-const DWORD kNameUnits = 32;
-
-// The attribute value types, in the Extended Content Description and the metadata objects
-// alike (a BOOL is 4 bytes in the first and 2 in the others; neither names a field's text).
-enum ValueType { kUnicode = 0, kByteArray = 1, kBool = 2, kDword = 3, kQword = 4, kWord = 5, kGuid = 6 };
 
 // The Content Description: five 16-bit byte counts, then the texts in their order: title,
 // author, copyright, description, rating; no field takes the copyright or the rating.
 const DWORD kDescriptionCounts = 5;
 const TagField kDescriptionFields[kDescriptionCounts] = {kTitle, kArtist, kFieldCount, kComment, kFieldCount};
-// An Extended Content Description's descriptor: the name's byte count, the name, the value's
-// type and byte count (16 bits each), the value. A metadata record: the language index, the
-// stream, the name's byte count, the type (16 bits each), the value's byte count (32), the
-// name, the value.
-const DWORD kRecordFieldsSize = 12;
 // Enough UTF-16 units for a track number's digits.
 const DWORD kDigitUnits = 10;
 
-struct Attribute {
-    ULONGLONG nameAt;
-    DWORD nameSize;
-    DWORD type;
-    ULONGLONG valueAt;
-    ULONGLONG valueSize;
-    ULONGLONG end;
-};
-
-enum AttributeLayout { kDescriptorLayout, kRecordLayout };
-
-WORD littleEndian16(const BYTE *bytes)
+// The table's row of the attribute's name, compared without case; FALSE for a name it does
+// not hold.
+BOOL nameOf(BoundedFile *file, const Attribute &attribute, AttributeName *named)
 {
-    return (WORD)(bytes[0] | bytes[1] << 8);
-}
-
-// The attribute at `at` inside [at, end); FALSE when any part of it lies past `end`.
-BOOL readAttribute(BoundedFile *file, ULONGLONG at, ULONGLONG end, AttributeLayout layout, Attribute *attribute)
-{
-    const BYTE *bytes;
-    if (layout == kRecordLayout) {
-        if (kRecordFieldsSize > end - at || !(bytes = bytesAt(file, at, kRecordFieldsSize)))
-            return FALSE;
-        attribute->nameAt = at + kRecordFieldsSize;
-        attribute->nameSize = littleEndian16(bytes + 4);
-        attribute->type = littleEndian16(bytes + 6);
-        attribute->valueSize = littleEndian32(bytes + 8);
-        if (attribute->nameSize > end - attribute->nameAt)
-            return FALSE;
-        attribute->valueAt = attribute->nameAt + attribute->nameSize;
-    } else {
-        if (2 > end - at || !(bytes = bytesAt(file, at, 2)))
-            return FALSE;
-        attribute->nameAt = at + 2;
-        attribute->nameSize = littleEndian16(bytes);
-        if (attribute->nameSize > end - attribute->nameAt || 4 > end - attribute->nameAt - attribute->nameSize)
-            return FALSE;
-        const ULONGLONG typeAt = attribute->nameAt + attribute->nameSize;
-        if (!(bytes = bytesAt(file, typeAt, 4)))
-            return FALSE;
-        attribute->type = littleEndian16(bytes);
-        attribute->valueSize = littleEndian16(bytes + 2);
-        attribute->valueAt = typeAt + 4;
-    }
-    if (attribute->valueSize > end - attribute->valueAt)
+    BYTE name[kNameUnits];
+    DWORD length;
+    if (!asciiName(file, attribute, name, &length))
         return FALSE;
-    attribute->end = attribute->valueAt + attribute->valueSize;
-    return TRUE;
-}
-
-// The table's row of the name, compared without case; NULL for a name it does not hold.
-const AttributeName *nameOf(BoundedFile *file, const Attribute &attribute)
-{
-    DWORD units = attribute.nameSize / 2;
-    if (units == 0 || units > kNameUnits)
-        return NULL;
-    const BYTE *name = bytesAt(file, attribute.nameAt, units * 2);
-    if (!name)
-        return NULL;
-    if (littleEndian16(name + (units - 1) * 2) == 0)
-        --units;
     for (const AttributeName &row : kAttributes) {
-        DWORD i = 0;
-        while (i < units && row.name[i] && name[i * 2 + 1] == 0 &&
-               upperAscii(name[i * 2]) == upperAscii((BYTE)row.name[i]))
-            ++i;
-        if (i == units && !row.name[i])
-            return &row;
+        *named = row;
+        if (row.use == kGainText)
+            named->field = replayGainField(name, length);
+        else if (!isName(name, length, row.name))
+            continue;
+        if (named->field != kFieldCount)
+            return TRUE;
     }
-    return NULL;
+    return FALSE;
 }
 
-BOOL readNumber(BoundedFile *file, const Attribute &attribute, ULONGLONG *number)
+// A number of the type's own size; a BOOL only where the field is a flag.
+BOOL readNumber(BoundedFile *file, const Attribute &attribute, ValueUse use, ULONGLONG *number)
 {
-    const DWORD sizes[][2] = {{kWord, 2}, {kDword, 4}, {kQword, 8}};
+    const DWORD sizes[][2] = {{kWord, 2}, {kDword, 4}, {kQword, 8}, {kBool, 2}, {kBool, 4}};
     for (const auto &size : sizes) {
-        if (attribute.type != size[0])
+        if (attribute.type != size[0] || attribute.valueSize != size[1] || (size[0] == kBool && use != kFlag))
             continue;
-        const BYTE *bytes = attribute.valueSize == size[1] ? bytesAt(file, attribute.valueAt, size[1]) : NULL;
+        const BYTE *bytes = bytesAt(file, attribute.valueAt, size[1]);
         if (!bytes)
             return FALSE;
         *number = size[1] == 2 ? littleEndian16(bytes) : size[1] == 4 ? littleEndian32(bytes) : littleEndian64(bytes);
@@ -159,16 +105,22 @@ BOOL readDigits(BoundedFile *file, const Attribute &attribute, ULONGLONG *number
 
 void keepValue(BoundedFile *file, const Attribute &attribute, const AttributeName &row, TagTexts *texts)
 {
-    if (attribute.type == kUnicode && row.use == kAsGiven) {
+    // A text is kept as the other tags' are: a flag's "1" and a gain's "-6.48 dB" included.
+    if (attribute.type == kUnicode && row.use != kCountedFromZero) {
         keepFileText(file, attribute.valueAt, attribute.valueSize, texts, row.field, kUtf16LittleEndian);
         return;
     }
+    if (row.use == kGainText)
+        return;
     ULONGLONG number;
-    const BOOL known = attribute.type == kUnicode ? readDigits(file, attribute, &number) : readNumber(file, attribute, &number);
+    const BOOL known =
+        attribute.type == kUnicode ? readDigits(file, attribute, &number) : readNumber(file, attribute, row.use, &number);
     if (!known)
         return;
     if (row.use == kCountedFromZero)
         ++number;
+    if (row.use == kFlag)
+        number = number ? 1 : 0;
     if (number > kLargestDword)
         return;
     // A genre given as a number is an ID3v1 code, as MP4's is; 255 and past name no genre.
@@ -180,21 +132,16 @@ void keepValue(BoundedFile *file, const Attribute &attribute, const AttributeNam
 
 // The attributes of one object that the pass reads (the rows of their own, or the stand-ins),
 // each kept where its field is still wanted.
-void readAttributes(BoundedFile *file, const AsfObject &object, AttributeLayout layout, BOOL standIns,
-                    TagTexts *texts)
+void readAttributes(BoundedFile *file, const TagObjects &found, TagObject kind, BOOL standIns, TagTexts *texts)
 {
-    const BYTE *count = 2 <= object.end - object.data ? bytesAt(file, object.data, 2) : NULL;
-    if (!count)
-        return;
+    AttributeWalk walk;
     Attribute attribute;
-    ULONGLONG at = object.data + 2;
-    for (DWORD left = littleEndian16(count); left > 0 && !carriesAll(texts) &&
-                                             readAttribute(file, at, object.end, layout, &attribute);
-         --left, at = attribute.end) {
-        const AttributeName *row = nameOf(file, attribute);
-        if (row && row->standIn == standIns && wants(texts, row->field))
-            keepValue(file, attribute, *row, texts);
-    }
+    AttributeName row;
+    if (!startAttributes(file, found, kind, &walk))
+        return;
+    while (!carriesAll(texts) && nextAttribute(file, &walk, &attribute))
+        if (nameOf(file, attribute, &row) && row.standIn == standIns && wants(texts, row.field))
+            keepValue(file, attribute, row, texts);
 }
 
 void readContentDescription(BoundedFile *file, const AsfObject &object, TagTexts *texts)
@@ -207,7 +154,7 @@ void readContentDescription(BoundedFile *file, const AsfObject &object, TagTexts
         return;
     WORD counts[kDescriptionCounts];
     for (DWORD i = 0; i < kDescriptionCounts; ++i)
-        counts[i] = littleEndian16(bytes + i * 2);
+        counts[i] = (WORD)littleEndian16(bytes + i * 2);
     ULONGLONG at = object.data + countsSize;
     for (DWORD i = 0; i < kDescriptionCounts; at += counts[i], ++i) {
         // A count past the object's end leaves that text and those after it unread.
@@ -220,52 +167,18 @@ void readContentDescription(BoundedFile *file, const AsfObject &object, TagTexts
     }
 }
 
-// The objects the texts come from, in the order they give them, whatever their order in the
-// header: the Content Description, then the attributes of the others.
-enum TagObject { kContentDescription, kExtendedContentDescription, kMetadata, kMetadataLibrary, kTagObjectCount };
-
-const AsfGuid *const kTagObjectGuids[kTagObjectCount] = {&kContentDescriptionObject, &kExtendedContentDescriptionObject,
-                                                         &kMetadataObject, &kMetadataLibraryObject};
-
-struct TagObjects {
-    AsfObject objects[kTagObjectCount];
-    BOOL found[kTagObjectCount];
-};
-
-// Notes the first object of each kind among [at, end); the metadata objects lie in the Header
-// Extension, where it is walked too.
-void findTagObjects(BoundedFile *file, ULONGLONG at, ULONGLONG end, BOOL inExtension, TagObjects *found)
-{
-    AsfObject object;
-    for (; readObject(file, at, end, &object); at = object.end) {
-        for (DWORD kind = 0; kind < kTagObjectCount; ++kind)
-            if (!found->found[kind] && isObject(object, *kTagObjectGuids[kind])) {
-                found->objects[kind] = object;
-                found->found[kind] = TRUE;
-            }
-        ULONGLONG childrenAt, childrenEnd;
-        if (!inExtension && isObject(object, kHeaderExtensionObject) &&
-            headerExtensionChildren(file, object, &childrenAt, &childrenEnd))
-            findTagObjects(file, childrenAt, childrenEnd, TRUE, found);
-    }
-}
-
 } // namespace
 
 void readAsfTags(const TagPlace *place, TagTexts *texts)
 {
     BoundedFile *file = place->file;
-    AsfObject header;
-    if (!readHeaderObject(file, place->streamAt, &header))
+    TagObjects found;
+    if (!findTagObjects(file, place->streamAt, &found))
         return;
-    TagObjects found = {};
-    findTagObjects(file, headerChildren(header), header.end, FALSE, &found);
     if (found.found[kContentDescription])
         readContentDescription(file, found.objects[kContentDescription], texts);
     // The stand-ins come last, so an attribute of the field's own wins wherever it lies.
     for (BOOL standIns = FALSE; standIns <= TRUE; ++standIns)
         for (DWORD kind = kExtendedContentDescription; kind < kTagObjectCount; ++kind)
-            if (found.found[kind])
-                readAttributes(file, found.objects[kind],
-                               kind == kExtendedContentDescription ? kDescriptorLayout : kRecordLayout, standIns, texts);
+            readAttributes(file, found, (TagObject)kind, standIns, texts);
 }

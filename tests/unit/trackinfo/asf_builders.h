@@ -102,6 +102,20 @@ inline Attribute dword(const std::u16string &name, uint32_t value)
     return {name, kDword, le32(value)};
 }
 
+inline Attribute typed(const std::u16string &name, uint16_t type, const Bytes &value)
+{
+    return {name, type, value};
+}
+
+// A WM/Picture value: the type, the byte count (the picture's own unless declared), the MIME
+// type and description, then the picture's bytes.
+inline Attribute picture(BYTE type, const std::u16string &mime, const std::u16string &description, const Bytes &data,
+                         uint64_t declared = kItsOwnSize)
+{
+    const uint32_t size = declared == kItsOwnSize ? (uint32_t)data.size() : (uint32_t)declared;
+    return {u"WM/Picture", kByteArray, join({{type}, le32(size), text(mime), text(description), data})};
+}
+
 // The Extended Content Description's descriptors, counted as given (or by their number).
 inline Bytes extendedContent(std::initializer_list<Attribute> attributes, int count = -1)
 {

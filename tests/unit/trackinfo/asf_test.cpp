@@ -147,11 +147,6 @@ Bytes attributesAround(uint64_t size)
                  contentDescription(u"After", u"", u"")});
 }
 
-Attribute typed(const std::u16string &name, uint16_t type, const Bytes &value)
-{
-    return {name, type, value};
-}
-
 const wide::Row kWide[] = {
     {"ContentDescriptionAndAttributes", allTexts, 1,
      {u"Content title", u"Content author", u"Album", u"Various", u"Chanson", u"Content description", 2004, 3, 12, 1, 2}},
@@ -275,6 +270,74 @@ TEST_F(TrackInfoTest, ReadTrackInfoWGivesAnAsfsPropertiesBesideItsTexts)
     EXPECT_EQ(record.sampleRate, kStereo44k);
     EXPECT_EQ(record.channels, 2u);
 }
+
+// The second version's fields. A BOOL is 4 bytes in the Extended Content Description and 2 in
+// the metadata objects; a gain is read from a text only.
+struct GrownRow {
+    const char *name;
+    Bytes (*make)();
+    std::u16string composer;
+    DWORD compilation;
+    DWORD gains;
+    float values[4];
+};
+
+void PrintTo(const GrownRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+const DWORD kAllGains = TRACKINFOW_TRACK_GAIN | TRACKINFOW_TRACK_PEAK | TRACKINFOW_ALBUM_GAIN | TRACKINFOW_ALBUM_PEAK;
+
+const GrownRow kGrown[] = {
+    {"ExtendedContent",
+     [] {
+         return file({extendedContent({unicode(u"WM/Composer", u"Part"), typed(u"WM/IsCompilation", kBool, le32(1)),
+                                       unicode(u"replaygain_track_gain", u"-6.48 dB"),
+                                       unicode(u"REPLAYGAIN_TRACK_PEAK", u"0.25"),
+                                       unicode(u"ReplayGain_Album_Gain", u"loud"), dword(u"replaygain_album_peak", 1)})});
+     },
+     u"Part", 1, TRACKINFOW_TRACK_GAIN | TRACKINFOW_TRACK_PEAK, {-6.48f, 0.25f, 0, 0}},
+    {"MetadataLibrary",
+     [] {
+         return file({headerExtension(metadata(kMetadataLibrary, {typed(u"wm/iscompilation", kBool, le16(1)),
+                                                                  unicode(u"REPLAYGAIN_ALBUM_GAIN", u"+1.5 dB"),
+                                                                  unicode(u"REPLAYGAIN_ALBUM_PEAK", u"0.75")}))});
+     },
+     u"", 1, TRACKINFOW_ALBUM_GAIN | TRACKINFOW_ALBUM_PEAK, {0, 0, 1.5f, 0.75f}},
+    {"EachFromTheFirstObjectThatGivesIt",
+     [] {
+         return file({headerExtension(metadata(kMetadataLibrary, {unicode(u"WM/Composer", u"Later"),
+                                                                  unicode(u"REPLAYGAIN_TRACK_GAIN", u"-1 dB"),
+                                                                  unicode(u"REPLAYGAIN_TRACK_PEAK", u"0.5"),
+                                                                  unicode(u"REPLAYGAIN_ALBUM_GAIN", u"-2 dB"),
+                                                                  unicode(u"REPLAYGAIN_ALBUM_PEAK", u"0.6")})),
+                      extendedContent({unicode(u"WM/Composer", u"First"), unicode(u"REPLAYGAIN_TRACK_GAIN", u"-3 dB")})});
+     },
+     u"First", 0, kAllGains, {-3.0f, 0.5f, -2.0f, 0.6f}},
+    {"CompilationAsDword", [] { return file({extendedContent({dword(u"WM/IsCompilation", 1)})}); }, u"", 1, 0, {}},
+    {"CompilationAsText", [] { return file({extendedContent({unicode(u"WM/IsCompilation", u"1")})}); }, u"", 1, 0, {}},
+    {"CompilationFalse", [] { return file({extendedContent({typed(u"WM/IsCompilation", kBool, le32(0))})}); }, u"", 0, 0,
+     {}},
+};
+
+class AsfGrownTest : public TrackInfoTest, public ::testing::WithParamInterface<GrownRow> {};
+
+TEST_P(AsfGrownTest, FillsComposerCompilationAndGains)
+{
+    const GrownRow &row = GetParam();
+    const std::string path = writeFile("song.wma", row.make());
+    TrackInfoW record = wide::patternedRecord();
+    ASSERT_EQ(wide::readWide(path, &record), 1);
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(record.composer)), row.composer);
+    EXPECT_EQ(record.compilation, row.compilation);
+    EXPECT_EQ(record.gains, row.gains);
+    const float got[] = {record.trackGain, record.trackPeak, record.albumGain, record.albumPeak};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(got[i], row.values[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, AsfGrownTest, ::testing::ValuesIn(kGrown), rowName<GrownRow>);
 
 // A cover of 600 KB in the Metadata Library ahead of the album: passed over, not read.
 TEST_F(TrackInfoTest, AnAsfCoverIsPassedOverNotRead)

@@ -2,6 +2,7 @@
 // the order a player wants them (front covers first, then the others, each in tag order), the
 // first tag that holds any giving all; links, damaged and oversized pictures not counted; the
 // record and the buffer as the size and capacity rules say; a picture past the read budget.
+#include "asf_builders.h"
 #include "matroska_builders.h"
 #include "picture_builders.h"
 
@@ -35,7 +36,7 @@ const Bytes kLargeBack = png(300, 200, 2000);
 
 Bytes mp3(const Bytes &tag, const Bytes &trailer = Bytes())
 {
-    return join({tag, audio(), trailer});
+    return join({tag, tags::audio(), trailer});
 }
 
 Bytes flacFile(std::initializer_list<Bytes> blocks)
@@ -163,7 +164,7 @@ const PictureRow kSources[] = {
     {"OpusCoverArtWithItsMimeType",
      [] {
          const Bytes comment = vorbisComment({"coverartmime=image/png", "COVERART=" + base64(kBack), "COVERART=" + base64(kOther)});
-         return join({oggStream(77, {opusHead(), opusTags(comment)}), audio()});
+         return join({oggStream(77, {opusHead(), opusTags(comment)}), tags::audio()});
      },
      [] { return std::vector<Expected>{{3, u"image/png", u"", 300, 200, kBack}, {3, u"image/gif", u"", 16, 16, kOther}}; }},
     {"Mp4CoversByTheirKind",
@@ -181,6 +182,20 @@ const PictureRow kSources[] = {
     {"WaveId3Chunk",
      [] { return wav(riffChunk("id3 ", id3v2(3, join({apic(3, "image/png", 4, "back", kBack), apic(3, "image/jpeg", 3, "front", kFront)})))); },
      [] { return std::vector<Expected>{{3, u"image/jpeg", u"front", 500, 400, kFront}, {4, u"image/png", u"back", 300, 200, kBack}}; }},
+    {"AsfAttributesOfBothObjects",
+     [] {
+         return asf::file({asf::extendedContent({asf::picture(4, u"image/png", u"back", kBack), asf::unicode(u"Title", u"t"),
+                                                 asf::picture(3, u"image/jpeg", u"front", kFront)}),
+                           asf::headerExtension(asf::metadata(asf::kMetadataLibrary,
+                                                              {asf::picture(0, u"image/gif", u"other", kOther)}))});
+     },
+     threeKinds},
+    {"AsfLengthPastTheValueIsNoPicture",
+     [] {
+         return asf::file({asf::extendedContent({asf::picture(3, u"image/png", u"", kBack, kBack.size() + 1),
+                                                 asf::picture(0, u"image/gif", u"", kOther)})});
+     },
+     [] { return std::vector<Expected>{{0, u"image/gif", u"", 16, 16, kOther}}; }},
     {"TheFirstTagWithPicturesGivesThemAll",
      [] { return mp3(id3v2(3, textFrame(3, "TIT2", "no pictures")), apeTag(apeCover("Cover Art (Back)", "ape", kBack), 1)); },
      [] { return std::vector<Expected>{{4, u"image/png", u"ape", 300, 200, kBack}}; }},
@@ -339,6 +354,8 @@ TEST_F(TrackInfoTest, APictureLargerThanTheReadBudgetIsReadWhole)
         {"UnsynchronisedApic", mp3(id3v2(4, frame(4, "APIC", unsynchronise(apicBody(4, "image/png", 3, bytes("large"), large)), 0x02)))},
         {"OggBase64", oggVorbis(vorbisComment({blockPicture(3, "image/png", "large", large)}))},
         {"MatroskaAttachment", mkvAttaching({mkv::attachedFile("cover.png", "image/png", "large", large)})},
+        {"AsfMetadataLibrary", asf::file({asf::headerExtension(asf::metadata(
+                                   asf::kMetadataLibrary, {asf::picture(3, u"image/png", u"large", large)}))})},
     };
     for (const LargeRow &row : rows) {
         SCOPED_TRACE(row.name);

@@ -26,7 +26,7 @@ inline Bytes oldMusepack(uint32_t version, uint32_t frames, uint32_t bitrate = 0
 }
 
 // SV8's numbers: 7 bits a byte, big-endian, every byte but the last with its top bit set;
-// `length` pads them with leading 0x80 bytes, as the spec allows.
+// `length` pads them with leading 0x80 bytes, as the stream format allows.
 inline Bytes sv8Number(uint64_t value, size_t length = 0)
 {
     Bytes out;

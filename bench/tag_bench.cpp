@@ -182,24 +182,34 @@ int readPictureFloor(const WCHAR *path, BYTE *buffer, DWORD size)
     return read && got == size ? 1 : 0;
 }
 
-const char kLargeCover[] = "cover-2mb.mp3";
+const char kLargeCover[] = "tags\\cover-2mb.mp3";
 
-// The cover of the file with the large picture, read whole into the host's buffer.
-void measurePicture(const char *directory)
+// The cover of the file with the large picture, read whole into the host's buffer, in turn
+// with the floor of reading as many bytes.
+void measurePicture(const char *directory, double tick)
 {
     WCHAR path[MAX_PATH];
     _snwprintf(path, MAX_PATH, L"%hs\\%hs", directory, kLargeCover);
     TrackPictureW picture;
     picture.size = sizeof picture;
-    if (!ReadTrackPictureW(path, 0, &picture, NULL, 0))
+    if (!ReadTrackPictureW(path, 0, &picture, NULL, 0)) {
+        printf("\n%s: no picture read\n", kLargeCover);
         return;
+    }
     std::vector<BYTE> buffer(picture.dataSize);
-    const Cost read = measure([&] { return ReadTrackPictureW(path, 0, &picture, buffer.data(), picture.dataSize); });
-    const Cost floor = measure([&] { return readPictureFloor(path, buffer.data(), picture.dataSize); });
-    printf("\n| file | picture | ReadTrackPictureW µs | reads | bytes | floor µs | ratio |\n");
+    auto read = [&] { return ReadTrackPictureW(path, 0, &picture, buffer.data(), picture.dataSize); };
+    auto floor = [&] { return readPictureFloor(path, buffer.data(), picture.dataSize); };
+    const Cost cost = countReads(read);
+    std::vector<double> readTimes, floorTimes;
+    for (int i = 0; i < kCalls; ++i) {
+        floorTimes.push_back(timed(floor, tick));
+        readTimes.push_back(timed(read, tick));
+    }
+    const double readMedian = median(readTimes), floorMedian = median(floorTimes);
+    printf("\n| file | picture bytes | ReadTrackPictureW µs | reads | bytes | floor µs | ratio |\n");
     printf("|---|---:|---:|---:|---:|---:|---:|\n");
-    printf("| %s | %lu | %.1f | %d | %llu | %.1f | %.2f |\n", kLargeCover, picture.dataSize, read.medianMicroseconds,
-           read.reads, read.bytes, floor.medianMicroseconds, read.medianMicroseconds / floor.medianMicroseconds);
+    printf("| %s | %lu | %.1f | %d | %llu | %.1f | %.2f |\n", fileName(kLargeCover), picture.dataSize, readMedian,
+           cost.reads, cost.bytes, floorMedian, readMedian / floorMedian);
 }
 
 } // namespace
@@ -260,6 +270,6 @@ int main()
     for (size_t i = 0; i < missed.size(); ++i)
         printf("%s %s (%s)", i ? "," : "", missed[i]->format, fileName(missed[i]->file));
     printf("\n");
-    measurePicture(directory);
+    measurePicture(directory, tick);
     return 0;
 }
